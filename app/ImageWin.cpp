@@ -1,0 +1,136 @@
+#include "app/ImageWin.h"
+
+#include "app/about.h"
+#include "link/LogText.h"
+#include "link/ViewLog.h"
+#include "platform/Application.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QShowEvent>
+
+TImageForm *ImageForm = nullptr;
+TAboutBox *AboutBox = nullptr;
+TEepromLog *EepromLog = nullptr;
+TNewBmp *NewBmp = nullptr;
+
+QString StartDir;
+TSetup Setup;
+int NormalPanelWidth = 0;
+int NormalPanelHeight = 0;
+
+namespace {
+
+const QString MainCaption = QStringLiteral("MORV TOOLS Ver 1.5 for BMP images");
+
+}
+
+TImageForm::TImageForm(QWidget *parent) : QMainWindow(parent)
+{
+    setupUi(this);
+    setFixedSize(size());
+    StatusPanel = new QLabel(QStringLiteral("Status"), StatusBar1);
+    StatusPanel->setMinimumWidth(50);
+    StatusBar1->addWidget(StatusPanel);
+
+    bindShell();
+    bindFormatFields();
+    bindDocument();
+    bindConversion();
+    bindPort();
+    bindSend();
+    bindDrawing();
+    bindFillTextZoom();
+    bindClipboard();
+}
+
+TImageForm::~TImageForm() = default;
+
+void TImageForm::bindShell()
+{
+    connect(btnExit, &QPushButton::clicked, this, app::guarded([this] { btnExitClick(); }));
+    connect(Exit1, &QAction::triggered, this, app::guarded([this] { Exit1Click(); }));
+    connect(btnAbout, &QPushButton::clicked, this, app::guarded([this] { btnAboutClick(); }));
+    connect(About, &QAction::triggered, this, app::guarded([this] { AboutClick(); }));
+}
+
+void TImageForm::FormCreate()
+{
+    setWindowTitle(MainCaption);
+    Memo1->clear();
+    StartDir = QDir::currentPath();
+    Modified = false;
+    PasteActive = false;
+    TextMode = false;
+    // The document: a white bitmap of Image1's size; the brush is set clear,
+    // then white, which leaves it solid white.
+    Canvas &canvas = Image1->canvas();
+    canvas.brush.setStyle(BrushStyle::Clear);
+    canvas.brush.setColor(White);
+    CurrentTool = 0;
+    NormalPanelWidth = Panel1->width();
+    NormalPanelHeight = Panel1->height();
+    if (!StartDir.endsWith(u'/'))
+        StartDir += u'/';
+    Setup = readSettings(StartDir);
+    // Setting a text that differs from the field's fires its change handler,
+    // which brings Setup into its stored form.
+    edLineHdr->setText(Setup.LineHdr);
+    edLineTrlr->setText(Setup.LineTrlr);
+    edFrmt->setText(Setup.Frmt);
+    edNumSep->setText(Setup.NumSep);
+    edExt->setText(Setup.Ext);
+}
+
+void TImageForm::FormShow()
+{
+    const QString path = StartDir + QStringLiteral("eeprom.log");
+    if (QFileInfo::exists(path))
+        EepromLog->memLog->setPlainText(logTextOfLines(readLogLines(path)));
+}
+
+bool TImageForm::FormCloseQuery()
+{
+    writeSettings(StartDir, Setup);
+    return true;
+}
+
+void TImageForm::btnExitClick()
+{
+    close();
+}
+
+void TImageForm::Exit1Click()
+{
+    close();
+}
+
+void TImageForm::btnAboutClick()
+{
+    AboutBox->showInFront();
+}
+
+void TImageForm::AboutClick()
+{
+    btnAbout->click();
+}
+
+void TImageForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        app::runGuarded([this] { FormShow(); });
+}
+
+void TImageForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = false;
+    app::runGuarded([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,6 @@
+#include "app/NewBmpDlg.h"
+
+TNewBmp::TNewBmp(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+}

@@ -1,0 +1,1 @@
+morv_bench(bench_convert morv_convert)

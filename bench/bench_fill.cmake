@@ -1,0 +1,1 @@
+morv_bench(bench_fill morv_editor)

@@ -1,0 +1,7 @@
+#include "app/ImageWin.h"
+
+#include "platform/Application.h"
+
+void TImageForm::bindClipboard()
+{
+}

@@ -1,0 +1,80 @@
+#include "editor/PasteBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace selection {
+
+bool usable(QPoint start, QPoint current)
+{
+    return start.x() != current.x() && start.y() != current.y();
+}
+
+QRect interior(QPoint start, QPoint current)
+{
+    const int x0 = std::min(start.x(), current.x());
+    const int x1 = std::max(start.x(), current.x());
+    const int y0 = std::min(start.y(), current.y());
+    const int y1 = std::max(start.y(), current.y());
+    return QRect(x0 + 1, y0 + 1, std::max(x1 - x0 - 2, 0), std::max(y1 - y0 - 2, 0));
+}
+
+}
+
+namespace paste {
+
+void drop(QImage &picture, const QImage &buffer, QPoint at)
+{
+    const QRect target = QRect(at, buffer.size()).intersected(picture.rect());
+    if (target.isEmpty())
+        return;
+    const QImage source = buffer.convertToFormat(QImage::Format_RGB32);
+    const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y - at.y())) + (target.left() - at.x());
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y)) + target.left();
+        std::memcpy(to, from, rowBytes);
+    }
+}
+
+QImage scaledView(const QImage &buffer, QSize boxSize, const std::function<QPoint(QPoint)> &bufferPixelAt)
+{
+    if (buffer.isNull() || boxSize.isEmpty())
+        return {};
+    const QImage source = buffer.convertToFormat(QImage::Format_RGB32);
+    QImage view(boxSize, QImage::Format_RGB32);
+    for (int y = 0; y < view.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(view.scanLine(y));
+        for (int x = 0; x < view.width(); ++x) {
+            const QPoint from = bufferPixelAt({x, y});
+            row[x] = source.pixel(std::clamp(from.x(), 0, source.width() - 1),
+                                  std::clamp(from.y(), 0, source.height() - 1));
+        }
+    }
+    return view;
+}
+
+QList<QPoint> frameDots(QSize boxSize)
+{
+    const int w = boxSize.width();
+    const int h = boxSize.height();
+    QList<QPoint> ring;
+    if (w <= 0 || h <= 0)
+        return ring;
+    for (int x = 0; x < w; ++x)
+        ring.append({x, 0});
+    for (int y = 1; y < h; ++y)
+        ring.append({w - 1, y});
+    if (h > 1)
+        for (int x = w - 2; x >= 0; --x)
+            ring.append({x, h - 1});
+    if (w > 1)
+        for (int y = h - 2; y >= 1; --y)
+            ring.append({0, y});
+    QList<QPoint> dots;
+    for (qsizetype i = 0; i < ring.size(); i += 2)
+        dots.append(ring[i]);
+    return dots;
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+
+// Geometry of the select tool's rectangle, given by the two corners of its
+// drag in either order. The marquee is a one-pixel frame on the rectangle's
+// outermost pixels; Cut and Copy act on the pixels inside it.
+namespace selection {
+
+// Both corners differ in X and in Y.
+bool usable(QPoint start, QPoint current);
+
+// The pixels inside the marquee; empty for a marquee two pixels wide or less.
+QRect interior(QPoint start, QPoint current);
+
+}
+
+// The floating paste box.
+namespace paste {
+
+// Copies every pixel of the buffer into the picture (Format_RGB32) with the buffer's
+// top-left pixel at `at`; what falls outside the picture is left out.
+void drop(QImage &picture, const QImage &buffer, QPoint at);
+
+// The box's picture at the view's scale: each box pixel shows the buffer
+// pixel that `bufferPixelAt` names for it.
+QImage scaledView(const QImage &buffer, QSize boxSize, const std::function<QPoint(QPoint)> &bufferPixelAt);
+
+// The dots of the box's frame: every other pixel round its outermost
+// pixels, clockwise from the top-left corner, each pixel once.
+QList<QPoint> frameDots(QSize boxSize);
+
+}

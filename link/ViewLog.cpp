@@ -1,0 +1,79 @@
+#include "link/ViewLog.h"
+
+#include "link/LogText.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QTextCursor>
+
+QString LogDir;
+
+namespace {
+
+// What a cleared log starts with again.
+const QString LogTitleLine = QString(23, u' ') + QStringLiteral("Eeprom Transaction Log");
+
+const QPoint DesignPosition(365, 125);
+
+}
+
+TEepromLog::TEepromLog(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+    move(DesignPosition);
+    connect(btnLogExit, &QPushButton::clicked, this, app::guarded([this] { btnLogExitClick(); }));
+    connect(btnLogClear, &QPushButton::clicked, this, app::guarded([this] { btnLogClearClick(); }));
+}
+
+void TEepromLog::FormCreate()
+{
+    LogDir = QDir::currentPath();
+    if (!LogDir.endsWith(u'/'))
+        LogDir += u'/';
+}
+
+void TEepromLog::btnLogExitClick()
+{
+    if (cbMemSaveExit->isChecked())
+        saveLog(LogDir + QStringLiteral("eeprom.log"));
+    close();
+}
+
+void TEepromLog::btnLogClearClick()
+{
+    if (!dialogs().question(QStringLiteral("Delete Log"), QStringLiteral("Delete the log?")))
+        return;
+    memLog->clear();
+    addLine(LogTitleLine);
+}
+
+void TEepromLog::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TEepromLog::addLine(const QString &line)
+{
+    QTextCursor end(memLog->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(lineAddition(memLog->toPlainText(), line));
+}
+
+void TEepromLog::saveLog(const QString &path) const
+{
+    saveLogText(path, memLog->toPlainText());
+}
+
+void TEepromLog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the log; only "E&xit" and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

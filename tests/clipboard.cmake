@@ -1,0 +1,1 @@
+morv_test(tst_clipboard morv_editor morv_platform)

@@ -1,0 +1,1 @@
+morv_test(tst_shell morv_testsupport)
