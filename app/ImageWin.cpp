@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QShowEvent>
 
 TImageForm *ImageForm = nullptr;
@@ -30,6 +32,7 @@ TImageForm::TImageForm(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
     setFixedSize(size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     StatusPanel = new QLabel(QStringLiteral("Status"), StatusBar1);
     StatusPanel->setMinimumWidth(50);
     StatusBar1->addWidget(StatusPanel);
@@ -53,6 +56,12 @@ void TImageForm::bindShell()
     connect(Exit1, &QAction::triggered, this, app::guarded([this] { Exit1Click(); }));
     connect(btnAbout, &QPushButton::clicked, this, app::guarded([this] { btnAboutClick(); }));
     connect(About, &QAction::triggered, this, app::guarded([this] { AboutClick(); }));
+    // A log-off or shut-down asks the same close query; a refusal calls it off.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!manager.allowsInteraction() || !closeAllowed())
+            manager.cancel();
+        manager.release();
+    });
 }
 
 void TImageForm::FormCreate()
@@ -92,6 +101,8 @@ void TImageForm::FormShow()
 
 bool TImageForm::FormCloseQuery()
 {
+    if (!AskToSaveChanges())
+        return false;
     writeSettings(StartDir, Setup);
     return true;
 }
@@ -123,11 +134,16 @@ void TImageForm::showEvent(QShowEvent *event)
         app::runGuarded([this] { FormShow(); });
 }
 
-void TImageForm::closeEvent(QCloseEvent *event)
+bool TImageForm::closeAllowed()
 {
     bool canClose = false;
     app::runGuarded([&] { canClose = FormCloseQuery(); });
-    if (!canClose) {
+    return canClose;
+}
+
+void TImageForm::closeEvent(QCloseEvent *event)
+{
+    if (!closeAllowed()) {
         event->ignore();
         return;
     }

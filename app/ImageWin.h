@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/Document.h"
 #include "app/Settings.h"
+#include "platform/ClipboardWatch.h"
+#include "platform/Dialogs.h"
+#include "platform/SpeedButtonGroup.h"
+#include "platform/ComPort.h"
 
 #include "ui_ImageForm.h"
 
@@ -92,24 +97,129 @@ public:
     void edExtChange();
 
     // ---- picture document (app/DocumentHandlers.cpp) ----
+    void btnOpenClick();
+    void Open1Click();
+    void btnBMPSaveClick();
+    void mmiSaveFileClick();
+    void btnBMPNewClick();
+    void New1Click();
+    // The unsaved-changes question; false stops the calling command. Its Yes
+    // saves, and a failed save raises its error through the caller.
+    bool AskToSaveChanges();
+    // Fits Panel1 round a picture of that size, top-left corner kept.
+    void FitFrame(QSize pictureSize);
+    // What the picture dialogs propose next: the last name each accepted.
+    QString OpenPictureName = document::firstOpenProposal();
+    QString SavePictureName = document::firstSaveProposal();
 
     // ---- conversion (convert/ConvertHandlers.cpp) ----
+    // Each runs its converter and, once that has completed, sets the unit
+    // labels of the LCD start position.
+    void ConvertBtnClick();
+    void Button1Click();
+
+private:
+    void ConvertVert();
+    void ConvertHoriz();
+
+public:
 
     // ---- serial port (link/PortHandlers.cpp) ----
+    // All serial traffic goes through this port; closed at start-up.
+    ComPort ComPort1;
+    void btnComSetupClick();
+    void btnComOpenClick();
+    void btnCommSaveClick();
+    void Button3Click();
 
     // ---- sends and the log window (link/SendHandlers.cpp) ----
+    void btnWrLCDClick();
+    void btnEepSaveClick();
+    void btnEepReeadClick();
+    void btnViewLogClick();
+    // The send sequence of every command: edOutBuff and the output queue
+    // take the command's length, the port restarts, one synchronous write.
+    void sendCommand(const QString &command);
 
     // ---- drawing (editor/DrawingHandlers.cpp, editor/OptionHandlers.cpp) ----
+    // Every mouse button draws; the pointer stays captured until the release.
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void Image1MouseMove(Qt::KeyboardModifiers shift, QPoint pos);
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    // The five shape and freehand buttons; the tool is the button's Tag.
+    void LineButtonClick(QToolButton *sender);
+    void EditSelectClick();
+    void DrawShape(QPoint p1, QPoint p2, PenMode mode);
+    void ApplyToolPen();
+    void EraseMarquee();
+    // Called after every installPicture: the new bitmap holds no marquee.
+    void NewBitmapInstalled();
+    void SetPenStyle(QToolButton *sender);
+    void SetBrushStyle(QToolButton *sender);
+    void cbInkClick();
+    void PenSizeChange();
+    void btnFontClick();
+    void FontDialog1Apply();
+
+    // The font dialog's choice, which the text placement copies to the canvas.
+    FontSelection FontDialog1{Canvas::defaultFont(), Qt::black};
+    // Group 1 (tools, all may be up), the pen styles and the brush styles.
+    SpeedButtonGroup *ToolButtons = nullptr;
+    SpeedButtonGroup *PenStyleButtons = nullptr;
+    SpeedButtonGroup *BrushStyleButtons = nullptr;
 
     // ---- fill, text, zoom, clear (editor/FillHandlers.cpp, TextPlacement.cpp, ZoomHandlers.cpp) ----
+    void TextButtonClick();
+    // The text steps of the picture's press and release while TextMode is set.
+    void TextPlacementPress();
+    void TextPlacementRelease(QPoint at);
+    void Image1Click();
+    // Sets the canvas brush for the fill from the brush buttons and the ink box.
+    void ApplyFillBrush();
+    void FloodFillClick();
+    void btnZoomClick();
+    void btnClearClick();
 
     // ---- clipboard and paste box (editor/ClipboardHandlers.cpp) ----
+    // The paste box disabled and in front of the picture, an empty paste
+    // buffer, and the clipboard watch joined (which sets Paste at once).
+    void JoinClipboard();
+    // Leaves the clipboard watch and releases the paste buffer.
+    void FormDestroy();
+    // The Edit menu opens or one of its shortcut keys is pressed.
+    void mmiEditClick();
+    void mmiCutClick();
+    void mmiCopyClick();
+    void mmiPasteClick();
+    // The clipboard's content changed.
+    void ClipboardChanged();
+    void pbPasteBoxPaint(QPainter &painter);
+    void pbPasteBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void pbPasteBoxMouseMove(Qt::KeyboardModifiers shift, QPoint pos);
+    void pbPasteBoxMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    // Copies the paste buffer into the picture where the box shows it and
+    // ends the paste; a press on the picture calls it while PasteActive.
+    void DropPasteBox();
+    void CopySelection(bool cut);
+    // Sets the box's place and size in the frame from PastePlace and the
+    // buffer, at the view's scale.
+    void PlacePasteBox();
+
+    bool PasteDragging = false;
+    // The press point inside the box (box coordinates) of the current drag.
+    QPoint PasteGrabPoint;
+    QImage PasteBuffer;
+    // The picture pixel on which the buffer's top-left pixel lies.
+    QPoint PastePlace;
+    ClipboardWatch *ClipboardViewer = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Runs the close query; an error in it refuses the close.
+    bool closeAllowed();
     void bindShell();
     void bindFormatFields();
     void bindDocument();

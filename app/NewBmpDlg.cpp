@@ -1,6 +1,38 @@
 #include "app/NewBmpDlg.h"
 
+#include "app/Document.h"
+#include "app/ImageWin.h"
+#include "platform/Application.h"
+#include "platform/NumberText.h"
+
 TNewBmp::TNewBmp(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
+    connect(BitBtn1, &QPushButton::clicked, this, app::guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, app::guarded([this] { BitBtn2Click(); }));
+}
+
+void TNewBmp::showInFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+// In this order: each size is stored as soon as it is read, so a failure
+// leaves what was read before it.
+void TNewBmp::BitBtn1Click()
+{
+    ImageForm->BmpWidth = parseInteger(edBmpX->text());
+    ImageForm->BmpHeight = parseInteger(edBmpY->text());
+    QImage picture = document::newPicture(ImageForm->BmpWidth, ImageForm->BmpHeight);
+    ImageForm->CurrentFileName = document::newPictureName(edBMPName->text());
+    ImageForm->FitFrame(QSize(ImageForm->BmpWidth, ImageForm->BmpHeight));
+    ImageForm->Image1->installPicture(std::move(picture));
+    hide();
+}
+
+void TNewBmp::BitBtn2Click()
+{
+    close();
 }

@@ -4,11 +4,22 @@
 
 #include <QDialog>
 
-// The new-image-size dialog, shown without blocking.
+// The new-image-size dialog, shown without blocking. Its fields keep what
+// was typed from one showing to the next. Enter is OK, Escape and the close
+// box are Cancel.
 class TNewBmp : public QDialog, public Ui::NewBmp
 {
     Q_OBJECT
 
 public:
     explicit TNewBmp(QWidget *parent = nullptr);
+
+    // Shows the dialog, or brings it to the front when it is shown already.
+    void showInFront();
+
+    // OK: a white picture of the typed size, named after the typed name,
+    // becomes the main window's picture. A failure leaves the dialog shown.
+    void BitBtn1Click();
+    // Cancel: hides the dialog and changes nothing else.
+    void BitBtn2Click();
 };

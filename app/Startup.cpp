@@ -10,6 +10,12 @@
 #include <QApplication>
 #include <QIcon>
 
+// The window resources live in a static library; pull them in explicitly.
+static void loadResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace app {
 
 Windows::Windows() = default;
@@ -31,6 +37,7 @@ Windows::~Windows()
 
 void prepareApplication()
 {
+    loadResources();
     registerFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/morv.png")));
 }

@@ -1,1 +1,1 @@
-morv_bench(bench_convert morv_convert)
+morv_bench(bench_convert morv_convert morv_testsupport)

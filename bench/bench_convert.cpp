@@ -1,10 +1,15 @@
+#include "app/ImageWin.h"
 #include "convert/Conversion.h"
 #include "platform/Canvas.h"
+#include "tests/support/AppHarness.h"
 
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -44,6 +49,26 @@ void convertToFiles(benchmark::State &state, Layout layout)
     state.SetItemsProcessed(state.iterations() * side * height);
 }
 
+// The whole click handler on the real main window: reading the controls,
+// both files, the listing view, record and labels; then the events it left
+// (the view's layout and paint) are processed.
+void clickHandler(benchmark::State &state, Layout layout)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    AppHarness harness;
+    ImageForm->Image1->installPicture(randomPicture(width, height));
+    ImageForm->CurrentFileName = harness.path(QStringLiteral("picture.bmp"));
+    QPushButton *button = layout == Layout::Vertical ? ImageForm->ConvertBtn : ImageForm->Button1;
+    for (auto _ : state) {
+        button->click();
+        QCoreApplication::processEvents();
+        if (!harness.dialogs().asked.isEmpty())
+            state.SkipWithError(qPrintable(harness.dialogs().asked.join(u'|')));
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Args({128, 64})->Args({1024, 1024})->Args({4096, 4096})->Unit(benchmark::kMillisecond);
@@ -53,5 +78,18 @@ void sizes(benchmark::internal::Benchmark *benchmark)
 
 BENCHMARK_CAPTURE(convertToFiles, vertical, Layout::Vertical)->Apply(sizes);
 BENCHMARK_CAPTURE(convertToFiles, horizontal, Layout::Horizontal)->Apply(sizes);
+BENCHMARK_CAPTURE(clickHandler, vertical, Layout::Vertical)->Apply(sizes);
+BENCHMARK_CAPTURE(clickHandler, horizontal, Layout::Horizontal)->Apply(sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

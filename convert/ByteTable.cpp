@@ -42,11 +42,13 @@ ByteTable packVertical(const QImage &source)
             const int y = page * 8 + k;
             rows[k] = y < height ? row(picture, y) : white.data();
         }
+        // Local copies: stores through the byte pointer could alias the array.
+        const QRgb *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
+        const QRgb *r4 = rows[4], *r5 = rows[5], *r6 = rows[6], *r7 = rows[7];
         std::uint8_t *out = table.bytes.data() + std::size_t(page) * width;
         for (int x = 0; x < width; ++x)
-            out[x] = static_cast<std::uint8_t>(bit(rows[0], x, 0) | bit(rows[1], x, 1) | bit(rows[2], x, 2)
-                                               | bit(rows[3], x, 3) | bit(rows[4], x, 4) | bit(rows[5], x, 5)
-                                               | bit(rows[6], x, 6) | bit(rows[7], x, 7));
+            out[x] = static_cast<std::uint8_t>(bit(r0, x, 0) | bit(r1, x, 1) | bit(r2, x, 2) | bit(r3, x, 3)
+                                               | bit(r4, x, 4) | bit(r5, x, 5) | bit(r6, x, 6) | bit(r7, x, 7));
     }
     return table;
 }

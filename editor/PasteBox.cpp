@@ -1,7 +1,6 @@
 #include "editor/PasteBox.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace selection {
 
@@ -22,20 +21,6 @@ QRect interior(QPoint start, QPoint current)
 }
 
 namespace paste {
-
-void drop(QImage &picture, const QImage &buffer, QPoint at)
-{
-    const QRect target = QRect(at, buffer.size()).intersected(picture.rect());
-    if (target.isEmpty())
-        return;
-    const QImage source = buffer.convertToFormat(QImage::Format_RGB32);
-    const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y - at.y())) + (target.left() - at.x());
-        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y)) + target.left();
-        std::memcpy(to, from, rowBytes);
-    }
-}
 
 QImage scaledView(const QImage &buffer, QSize boxSize, const std::function<QPoint(QPoint)> &bufferPixelAt)
 {

@@ -23,10 +23,6 @@ QRect interior(QPoint start, QPoint current);
 // The floating paste box.
 namespace paste {
 
-// Copies every pixel of the buffer into the picture (Format_RGB32) with the buffer's
-// top-left pixel at `at`; what falls outside the picture is left out.
-void drop(QImage &picture, const QImage &buffer, QPoint at);
-
 // The box's picture at the view's scale: each box pixel shows the buffer
 // pixel that `bufferPixelAt` names for it.
 QImage scaledView(const QImage &buffer, QSize boxSize, const std::function<QPoint(QPoint)> &bufferPixelAt);

@@ -44,9 +44,9 @@ CommandPictureSize commandPictureSize(std::int32_t bmpWidth, std::int32_t bmpHei
     return {bmpWidth, bmpHeight / 8};
 }
 
-std::int32_t eepromByteCount(std::int32_t pixelCount)
+std::int32_t eepromByteCount(std::int64_t pixelCount)
 {
-    return pixelCount / 8;
+    return static_cast<std::int32_t>(pixelCount / 8);
 }
 
 QString writeLcdHeader(const CommandFrame &frame, bool clearFirst, std::int32_t lcdX, std::int32_t lcdY,

@@ -34,7 +34,7 @@ struct CommandPictureSize
 CommandPictureSize commandPictureSize(std::int32_t bmpWidth, std::int32_t bmpHeight, bool convertedHoriz);
 
 // Bytes the EEPROM receives for a converted picture.
-std::int32_t eepromByteCount(std::int32_t pixelCount);
+std::int32_t eepromByteCount(std::int64_t pixelCount);
 
 // Write LCD: code "1" when the LCD is cleared first, else "0".
 QString writeLcdHeader(const CommandFrame &frame, bool clearFirst, std::int32_t lcdX, std::int32_t lcdY,

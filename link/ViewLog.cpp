@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QTextCursor>
 
 QString LogDir;
@@ -19,7 +18,7 @@ const QPoint DesignPosition(365, 125);
 
 }
 
-TEepromLog::TEepromLog(QWidget *parent) : QDialog(parent)
+TEepromLog::TEepromLog(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     move(DesignPosition);
@@ -66,14 +65,4 @@ void TEepromLog::addLine(const QString &line)
 void TEepromLog::saveLog(const QString &path) const
 {
     saveLogText(path, memLog->toPlainText());
-}
-
-void TEepromLog::keyPressEvent(QKeyEvent *event)
-{
-    // Escape does not close the log; only "E&xit" and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -2,9 +2,7 @@
 
 #include "ui_EepromLog.h"
 
-#include <QDialog>
-
-class QKeyEvent;
+#include <QWidget>
 
 // The log window's directory: the working directory when the window was
 // created, with "/" appended. Its "E&xit" saves the log there.
@@ -12,7 +10,7 @@ extern QString LogDir;
 
 // The EEPROM transaction log window. Its memo's text is the log; the window
 // lives for the whole run and closing it only hides it.
-class TEepromLog : public QDialog, public Ui::EepromLog
+class TEepromLog : public QWidget, public Ui::EepromLog
 {
     Q_OBJECT
 
@@ -30,7 +28,4 @@ public:
     void addLine(const QString &line);
     // Writes the whole text to `path`; the window keeps it on failure.
     void saveLog(const QString &path) const;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -234,7 +234,7 @@ void ComPort::openDevice()
         const auto error = m_serial.error();
         const int code = lastOsError(error == QSerialPort::DeviceNotFoundError ? ENOENT : EIO);
         m_serial.clearError();
-        if (error == QSerialPort::UnsupportedOperationError || error == QSerialPort::UnknownError)
+        if (error == QSerialPort::UnsupportedOperationError)
             fail("SetCommState function failed", code);
         fail("Unable to open com port", code);
     }

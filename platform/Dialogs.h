@@ -1,10 +1,23 @@
 #pragma once
 
+#include "platform/PortSettings.h"
+
+#include <QColor>
+#include <QFont>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 enum class Reply { Yes, No, Cancel };
+
+// What the font dialog holds: the font with its effects, and the text colour.
+struct FontSelection
+{
+    QFont font;
+    QColor color = Qt::black;
+};
 
 // Every modal interaction goes through this service, so tests can answer
 // them in order (ScriptedDialogs) while the program shows real dialogs.
@@ -33,6 +46,14 @@ public:
     // save dialog replaces an existing file without asking.
     virtual QString openPicture(const QString &proposed) = 0;
     virtual QString savePicture(const QString &proposed) = 0;
+    // The font dialog, starting from `selection`, with the effects (underline,
+    // strike-out, a colour list) and an Apply button. Apply stores the current
+    // choice in `selection` and calls `applied`, the dialog staying open; OK
+    // stores it and gives true; Cancel keeps what an Apply stored and gives false.
+    virtual bool chooseFont(FontSelection &selection, const std::function<void()> &applied) = 0;
+    // The port set-up dialog ("Setup") listing `ports`, starting from
+    // `preselected`; gives the six choices on OK, nothing on Cancel.
+    virtual std::optional<PortSetup> portSetup(const PortSetup &preselected, const QStringList &ports) = 0;
 };
 
 Dialogs &dialogs();

@@ -129,3 +129,16 @@ enum class PortEvent {
 Q_DECLARE_FLAGS(PortEvents, PortEvent)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PortEvents)
 inline constexpr PortEvents allPortEvents = PortEvents::fromInt(0x3FF);
+
+// The six choices of the port set-up dialog; an empty port is no choice.
+struct PortSetup
+{
+    QString port;
+    BaudRate baudRate = BaudRate::Br19200;
+    DataBits dataBits = DataBits::Eight;
+    StopBits stopBits = StopBits::One;
+    Parity parity = Parity::None;
+    FlowKind flowControl = FlowKind::Software;
+
+    bool operator==(const PortSetup &) const = default;
+};

@@ -1,6 +1,8 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/Application.h"
+#include "platform/FontDialog.h"
+#include "platform/PortSetupDialog.h"
 #include "platform/ScreenCursor.h"
 
 #include <QApplication>
@@ -99,4 +101,25 @@ QString QtDialogs::openPicture(const QString &proposed)
 QString QtDialogs::savePicture(const QString &proposed)
 {
     return pictureDialog(QStringLiteral("Save BMP Image"), QFileDialog::AcceptSave, proposed);
+}
+
+bool QtDialogs::chooseFont(FontSelection &selection, const std::function<void()> &applied)
+{
+    FontDialog dialog(selection, QApplication::activeWindow());
+    QObject::connect(&dialog, &FontDialog::applyClicked, &dialog, [&] {
+        selection = dialog.selection();
+        applied();
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    selection = dialog.selection();
+    return true;
+}
+
+std::optional<PortSetup> QtDialogs::portSetup(const PortSetup &preselected, const QStringList &ports)
+{
+    TComSetupFrm dialog(preselected, ports, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }

@@ -13,4 +13,6 @@ public:
     QString inputBox(const QString &caption, const QString &prompt, int maxLength) override;
     QString openPicture(const QString &proposed) override;
     QString savePicture(const QString &proposed) override;
+    bool chooseFont(FontSelection &selection, const std::function<void()> &applied) override;
+    std::optional<PortSetup> portSetup(const PortSetup &preselected, const QStringList &ports) override;
 };

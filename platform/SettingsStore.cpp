@@ -132,9 +132,9 @@ QByteArray SettingsStore::fileText() const
     for (const Key &key : m_keys) {
         lines << QString() << u'[' + key.path + u']';
         for (const NamedValue &entry : key.values) {
-            const QString data = entry.value.type == StoredValue::Type::Text
-                                     ? quoted(entry.value.text)
-                                     : numberPrefix + QStringLiteral("%1").arg(entry.value.number, 8, 16, QLatin1Char('0'));
+            const QString number = QStringLiteral("%1").arg(entry.value.number, 8, 16, QLatin1Char('0'));
+            const QString data =
+                entry.value.type == StoredValue::Type::Text ? quoted(entry.value.text) : numberPrefix + number;
             lines << quoted(entry.name) + u'=' + data;
         }
     }

@@ -1,1 +1,1 @@
-morv_test(tst_clipboard morv_editor morv_platform)
+morv_test(tst_clipboard morv_testsupport)

@@ -180,7 +180,7 @@ void TestBmp::headerFieldsAreChecked_data()
     QTest::newRow("pixels behind the end") << rgb24 << 10 << qint64(1000) << ReadError;
     QTest::newRow("more rows than data") << rgb24 << 22 << qint64(4) << ReadError;
     QTest::newRow("RLE data size behind the end") << rle8 << 34 << qint64(10000) << ReadError;
-    QTest::newRow("width 2^30") << rgb24 << 18 << qint64(1) << 30
+    QTest::newRow("width 2^30") << rgb24 << 18 << (qint64(1) << 30)
                                 << QStringLiteral("Not enough memory for a picture of 1073741824 x 3 pixels");
     QTest::newRow("RLE width past QImage") << rle8 << 18 << qint64((1 << 26) + 1)
                                            << QStringLiteral("Not enough memory for a picture of 67108865 x 3 pixels");

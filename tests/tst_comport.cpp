@@ -632,9 +632,9 @@ private slots:
                          StoredValue::fromNumber(0xFFFFFFFFu));
         written.createKey(QStringLiteral("HKEY_CURRENT_USER\\Empty"));
         QVERIFY(written.write());
-        QCOMPARE(fileContent(path), storeHeader
-                                        + "[HKEY_CURRENT_USER\\A]\r\n\"Quote\\\"And\\\\Slash\"=\"C:\\\\dir \\\"x\\\"\"\r\n"
-                                          "\"Big\"=dword:ffffffff\r\n\r\n[HKEY_CURRENT_USER\\Empty]\r\n");
+        QCOMPARE(fileContent(path),
+                 storeHeader + "[HKEY_CURRENT_USER\\A]\r\n\"Quote\\\"And\\\\Slash\"=\"C:\\\\dir \\\"x\\\"\"\r\n"
+                               "\"Big\"=dword:ffffffff\r\n\r\n[HKEY_CURRENT_USER\\Empty]\r\n");
 
         SettingsStore read(path);
         QVERIFY(read.read());
@@ -652,7 +652,8 @@ private slots:
     void storeReadsLineFeedsAndBlankLines()
     {
         const QString path = m_config.filePath(QStringLiteral("lf.reg"));
-        writeFile(path, "Windows Registry Editor Version 5.00\n\n\n[K]\n\"A\"=\"1\"\n\n\n[L]\r\n\"B\"=dword:0000000A\n");
+        writeFile(path, "Windows Registry Editor Version 5.00\n\n\n[K]\n\"A\"=\"1\"\n\n\n"
+                        "[L]\r\n\"B\"=dword:0000000A\n");
         SettingsStore store(path);
         QVERIFY(store.read());
         QCOMPARE(store.value(QStringLiteral("K"), QStringLiteral("A")), StoredValue::fromText(QStringLiteral("1")));

@@ -205,7 +205,8 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("three characters") << QStringLiteral("abc") << QStringLiteral("abc");
         QTest::newRow("new picture") << QStringLiteral("logo.bmp") << QStringLiteral("logo");
-        QTest::newRow("other suffix") << QStringLiteral("C:\\pics\\image.bitmap") << QStringLiteral("C:\\pics\\image.bi");
+        QTest::newRow("other suffix") << QStringLiteral("C:\\pics\\image.bitmap")
+                                      << QStringLiteral("C:\\pics\\image.bi");
         QTest::newRow("85 characters") << QString(81, u'a') + QStringLiteral(".bmp") << QString(81, u'a');
         QTest::newRow("90 characters") << QString(86, u'b') + QStringLiteral(".bmp") << QString(81, u'b');
     }
@@ -221,7 +222,8 @@ private slots:
 
     void headerAndSizeTexts()
     {
-        QCOMPARE(headerLine(QStringLiteral("C:\\lcd\\100%d.bmp"), 3, 16), QStringLiteral(";C:\\lcd\\100%d.bmp (3 x 16)"));
+        QCOMPARE(headerLine(QStringLiteral("C:\\lcd\\100%d.bmp"), 3, 16),
+                 QStringLiteral(";C:\\lcd\\100%d.bmp (3 x 16)"));
         QCOMPARE(headerLine(QString(), 256, 128), QStringLiteral("; (256 x 128)"));
         QCOMPARE(sizeText(128, 64), QStringLiteral("SIZE: 8192 pixels X:=128 Y:=64 Bytes:=1024"));
         QCOMPARE(sizeText(10, 10), QStringLiteral("SIZE: 100 pixels X:=10 Y:=10 Bytes:=12"));
@@ -232,8 +234,8 @@ private slots:
     {
         QTest::addColumn<bool>("addLineFeed");
         QTest::addColumn<QByteArray>("listing");
-        QTest::newRow("Add LF ticked") << true
-                                       << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;\r\nData: $FF,$80,$00;\r\n\r\n");
+        QTest::newRow("Add LF ticked")
+            << true << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;\r\nData: $FF,$80,$00;\r\n\r\n");
         QTest::newRow("Add LF cleared") << false
                                         << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;Data: $FF,$80,$00;\r\n");
     }
@@ -371,8 +373,7 @@ private slots:
     {
         QFETCH(int, lineCount);
         const ByteTable table {lineCount, 0, {}};
-        const ListingFormat format {QStringLiteral("Data: "), QStringLiteral(";"), QStringLiteral("$"), QStringLiteral(","),
-                                    true};
+        const ListingFormat format {"Data: ", ";", "$", ",", true};
         const ListingText listing = composeListing(QStringLiteral(";x.bmp (0 x 9)"), table, format);
         QCOMPARE(listing.bytes, ";x.bmp (0 x 9)\r\n" + QByteArray("Data: \r\n").repeated(lineCount));
         QCOMPARE(listing.viewText().split(u'\n').size(), lineCount + 1);
@@ -542,7 +543,8 @@ private slots:
         const ConversionOutcome outcome = convertPicture(r);
         QVERIFY(outcome.completed());
         QCOMPARE(viewLines(outcome).front(), u';' + path + QStringLiteral(" (256 x 128)"));
-        QVERIFY(contents(file(listingName)).startsWith((u';' + path + QStringLiteral(" (256 x 128)\r\n")).toLocal8Bit()));
+        const QString header = u';' + path + QStringLiteral(" (256 x 128)");
+        QVERIFY(contents(file(listingName)).startsWith(header.toLocal8Bit() + "\r\n"));
         QCOMPARE(contents(file(payloadName)), QByteArray(256 * 16 * 2, '0') + "\r\n");
         QCOMPARE(outcome.record.payloadFileName, payloadName);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{listingName, payloadName}));
@@ -593,7 +595,8 @@ private slots:
         QTest::newRow("disk full") << "full" << QStringLiteral("I/O error %1").arg(ENOSPC)
                                    << QStringList{header, "Data: $FF,$80;", "Data: $FF,$80;"};
         QTest::newRow("invalid buffer size") << "buffer" << "'6x4' is not a valid integer value" << QStringList{header};
-        QTest::newRow("empty buffer size") << "empty buffer" << "'' is not a valid integer value" << QStringList{header};
+        QTest::newRow("empty buffer size")
+            << "empty buffer" << "'' is not a valid integer value" << QStringList{header};
     }
 
     void failureKeepsPreviousFiles()

@@ -237,6 +237,7 @@ def main():
     rle8 = trim_palette(magick(COLOUR, "-type", "palette", "-compress", "RLE", "BMP3"), 16)
     pal8 = to_8bit(pal4)
     bf16 = masks_after_header(v5_565)
+    rle4 = rle_file(pal4, 4)
 
     pictures = {
         "mono1.bmp": mono,
@@ -245,7 +246,7 @@ def main():
         "pal4-topdown.bmp": top_down(pal4),
         "pal8.bmp": pal8,
         "pal8-topdown.bmp": top_down(pal8),
-        "rle4.bmp": rle_file(pal4, 4),
+        "rle4.bmp": rle4,
         "rle8.bmp": rle8,
         "rle8-packed.bmp": rle_file(pal8, 8),
         "rgb16-555.bmp": without_masks(v5_555),
@@ -274,8 +275,8 @@ def main():
     write("cut-header.bmp", rgb24[:30])
     write("cut-palette.bmp", pal8[:14 + 40 + 10])
     write("cut-pixels.bmp", rgb24[:-5])
-    write("cut-rle8.bmp", rle8[:-4])
-    write("cut-rle4.bmp", rle_file(pal4, 4)[:-3])
+    write("cut-rle8.bmp", rle8[:Bmp(rle8).offset + 8])
+    write("cut-rle4.bmp", rle4[:Bmp(rle4).offset + 6])
 
 
 if __name__ == "__main__":

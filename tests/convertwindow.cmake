@@ -1,0 +1,1 @@
+morv_test(tst_convertwindow morv_testsupport)

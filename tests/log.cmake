@@ -1,0 +1,1 @@
+morv_test(tst_log morv_testsupport)

@@ -1,0 +1,196 @@
+#include "app/ImageWin.h"
+#include "link/ViewLog.h"
+#include "tests/support/AppHarness.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString TitleLine = QString(23, u' ') + QStringLiteral("Eeprom Transaction Log");
+const QString LogName = QStringLiteral("eeprom.log");
+
+void clickButton(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void typeAtEnd(const QString &text)
+{
+    QPlainTextEdit *memo = EepromLog->memLog;
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, text);
+}
+
+// Lowers the file-size limit for one scope, so writes past it fail for real
+// (EFBIG) as they would on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+}
+
+class TestLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewLogShowsWithoutBlocking();
+    void logDirIsWorkingDirectory();
+    void exitSavesWhileTicked_data();
+    void exitSavesWhileTicked();
+    void closeBoxHidesWithoutSaving();
+    void loneLineFeedsSavedBackWithCrLf();
+    void clearLog_data();
+    void clearLog();
+    void saveOverDirectoryKeepsWindowAndText();
+    void failedWriteKeepsOldFile();
+};
+
+void TestLog::viewLogShowsWithoutBlocking()
+{
+    AppHarness harness;
+    QVERIFY(!EepromLog->isVisible());
+    clickButton(ImageForm->btnViewLog);
+    QVERIFY(EepromLog->isVisible());
+    QVERIFY(!EepromLog->isModal());
+    QCOMPARE(EepromLog->windowTitle(), QStringLiteral("EepromLog"));
+
+    // Shown already: brought to the front again.
+    ImageForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ImageForm));
+    clickButton(ImageForm->btnViewLog);
+    QVERIFY(QTest::qWaitForWindowActive(EepromLog));
+    QVERIFY(harness.dialogs().asked.isEmpty());
+}
+
+void TestLog::logDirIsWorkingDirectory()
+{
+    AppHarness harness;
+    QCOMPARE(LogDir, harness.dir());
+}
+
+void TestLog::exitSavesWhileTicked_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("ticked") << true << QByteArray("old\r\nedited");
+    QTest::newRow("unticked") << false << QByteArray("old\r\n");
+}
+
+void TestLog::exitSavesWhileTicked()
+{
+    QFETCH(bool, ticked);
+    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
+    clickButton(ImageForm->btnViewLog);
+    QVERIFY(EepromLog->cbMemSaveExit->isChecked());
+    if (!ticked)
+        clickButton(EepromLog->cbMemSaveExit);
+    typeAtEnd(QStringLiteral("edited"));
+
+    clickButton(EepromLog->btnLogExit);
+    QVERIFY(!EepromLog->isVisible());
+    QTEST(AppHarness::readFile(harness.path(LogName)), "file");
+
+    // The text stays for the next View&Log.
+    clickButton(ImageForm->btnViewLog);
+    QCOMPARE(EepromLog->memLog->toPlainText(), QStringLiteral("old\nedited"));
+}
+
+void TestLog::closeBoxHidesWithoutSaving()
+{
+    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
+    clickButton(ImageForm->btnViewLog);
+    typeAtEnd(QStringLiteral("edited"));
+    QVERIFY(EepromLog->close());
+    QVERIFY(!EepromLog->isVisible());
+    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("old\r\n"));
+    QCOMPARE(EepromLog->memLog->toPlainText(), QStringLiteral("old\nedited"));
+}
+
+void TestLog::loneLineFeedsSavedBackWithCrLf()
+{
+    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "title\nfirst\nsecond\n"); });
+    clickButton(ImageForm->btnViewLog);
+    QCOMPARE(EepromLog->memLog->document()->blockCount(), 4);
+    clickButton(EepromLog->btnLogExit);
+    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("title\r\nfirst\r\nsecond\r\n"));
+}
+
+void TestLog::clearLog_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("yes") << true << TitleLine + u'\n';
+    QTest::newRow("no") << false << QStringLiteral("a\nb\n");
+}
+
+void TestLog::clearLog()
+{
+    QFETCH(bool, yes);
+    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "a\r\nb\r\n"); });
+    clickButton(ImageForm->btnViewLog);
+    harness.dialogs().questionReplies << yes;
+    clickButton(EepromLog->btnLogClear);
+    QCOMPARE(harness.dialogs().asked, QStringList{QStringLiteral("question: Delete Log|Delete the log?")});
+    QTEST(EepromLog->memLog->toPlainText(), "text");
+    QVERIFY(EepromLog->isVisible());
+    // The file changes only at the next save.
+    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("a\r\nb\r\n"));
+}
+
+void TestLog::saveOverDirectoryKeepsWindowAndText()
+{
+    AppHarness harness;
+    QVERIFY(QDir(harness.dir()).mkdir(LogName));
+    clickButton(ImageForm->btnViewLog);
+    typeAtEnd(QStringLiteral("kept"));
+    clickButton(EepromLog->btnLogExit);
+    QCOMPARE(harness.dialogs().shown(QStringLiteral("error")),
+             QStringList{QStringLiteral("Cannot create file %1.").arg(harness.path(LogName))});
+    QVERIFY(EepromLog->isVisible());
+    QVERIFY(EepromLog->memLog->toPlainText().endsWith(QStringLiteral("kept")));
+    QVERIFY(QFileInfo(harness.path(LogName)).isDir());
+}
+
+void TestLog::failedWriteKeepsOldFile()
+{
+    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
+    clickButton(ImageForm->btnViewLog);
+    EepromLog->memLog->appendPlainText(QString(8192, u'x'));
+    {
+        FileSizeLimit limit(4096);
+        clickButton(EepromLog->btnLogExit);
+    }
+    QCOMPARE(harness.dialogs().shown(QStringLiteral("error")), QStringList{QStringLiteral("Stream write error.")});
+    QVERIFY(EepromLog->isVisible());
+    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("old\r\n"));
+    QCOMPARE(QDir(harness.dir()).entryList(QDir::Files), QStringList{LogName});
+}
+
+QTEST_MAIN(TestLog)
+#include "tst_log.moc"
