@@ -34,6 +34,7 @@ void TImageForm::btnOpenClick()
     QImage picture = document::readPicture(chosen);
     const QSize size = picture.size();
     Image1->installPicture(std::move(picture));
+    NewBitmapInstalled();
     Modified = false;
     CurrentFileName = chosen;
     setWindowTitle(document::captionFor(chosen, size));

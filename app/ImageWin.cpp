@@ -48,7 +48,10 @@ TImageForm::TImageForm(QWidget *parent) : QMainWindow(parent)
     bindClipboard();
 }
 
-TImageForm::~TImageForm() = default;
+TImageForm::~TImageForm()
+{
+    FormDestroy();
+}
 
 void TImageForm::bindShell()
 {
@@ -72,6 +75,7 @@ void TImageForm::FormCreate()
     Modified = false;
     PasteActive = false;
     TextMode = false;
+    JoinClipboard();
     // The document: a white bitmap of Image1's size; the brush is set clear,
     // then white, which leaves it solid white.
     Canvas &canvas = Image1->canvas();

@@ -29,6 +29,7 @@ void TNewBmp::BitBtn1Click()
     ImageForm->CurrentFileName = document::newPictureName(edBMPName->text());
     ImageForm->FitFrame(QSize(ImageForm->BmpWidth, ImageForm->BmpHeight));
     ImageForm->Image1->installPicture(std::move(picture));
+    ImageForm->NewBitmapInstalled();
     hide();
 }
 

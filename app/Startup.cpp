@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "link/ViewLog.h"
 #include "platform/Application.h"
+#include "platform/BmpFile.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ void prepareApplication()
 {
     loadResources();
     registerFontSubstitutes();
+    bmp::configureReader();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/morv.png")));
 }
 

@@ -49,7 +49,8 @@ void TImageForm::bindClipboard()
     connect(mmiCut, &QAction::triggered, this, app::guarded([this] { mmiCutClick(); }));
     connect(mmiCopy, &QAction::triggered, this, app::guarded([this] { mmiCopyClick(); }));
     connect(mmiPaste, &QAction::triggered, this, app::guarded([this] { mmiPasteClick(); }));
-    connect(pbPasteBox, &PaintBox::painting, this, app::guarded([this](QPainter &painter) { pbPasteBoxPaint(painter); }));
+    connect(pbPasteBox, &PaintBox::painting, this,
+            app::guarded([this](QPainter &painter) { pbPasteBoxPaint(painter); }));
     connect(pbPasteBox, &PaintBox::mousePressed, this,
             app::guarded([this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
                 pbPasteBoxMouseDown(button, shift, pos);
@@ -84,9 +85,13 @@ void TImageForm::bindClipboard()
     // A floating box follows the view's scale when the view changes; the
     // stretch is switched together with the size, so look once both are set.
     Image1->installEventFilter(new EventHook(this, [this](QObject *, QEvent *event) {
-        if (event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(
-                this, [this] { app::runGuarded([this] { if (PasteActive) PlacePasteBox(); }); }, Qt::QueuedConnection);
+        if (event->type() == QEvent::Resize) {
+            const auto followView = [this] {
+                if (PasteActive)
+                    PlacePasteBox();
+            };
+            QMetaObject::invokeMethod(this, followView, Qt::QueuedConnection);
+        }
         return false;
     }));
 }
@@ -161,7 +166,8 @@ void TImageForm::PlacePasteBox()
 {
     const QPoint topLeft = Image1->toView(PastePlace);
     const QPoint bottomRight = Image1->toView(PastePlace + QPoint(PasteBuffer.width(), PasteBuffer.height()));
-    pbPasteBox->setGeometry(QRect(Image1->pos() + topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
+    pbPasteBox->setGeometry(
+        QRect(Image1->pos() + topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())));
 }
 
 void TImageForm::pbPasteBoxPaint(QPainter &painter)
@@ -170,8 +176,10 @@ void TImageForm::pbPasteBoxPaint(QPainter &painter)
         return;
     if (!PasteDragging) {
         if (Image1->stretch()) {
+            // Only the part inside the frame shows.
+            const QRect shown = pbPasteBox->rect() & Panel1->rect().translated(-pbPasteBox->pos());
             const QPoint boxInView = pbPasteBox->pos() - Image1->pos();
-            painter.drawImage(0, 0, paste::scaledView(PasteBuffer, pbPasteBox->size(), [&](QPoint boxPixel) {
+            painter.drawImage(shown.topLeft(), paste::scaledView(PasteBuffer, shown, [&](QPoint boxPixel) {
                                   return Image1->toPicture(boxInView + boxPixel) - PastePlace;
                               }));
         } else {
@@ -187,6 +195,9 @@ void TImageForm::pbPasteBoxPaint(QPainter &painter)
 void TImageForm::pbPasteBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos)
 {
     if (button != Qt::LeftButton) {
+        // Another button ends a drag, cursor and all, so the four-way arrow never outlives it.
+        if (PasteDragging)
+            screen::clearCursor();
         PasteDragging = false;
         return;
     }

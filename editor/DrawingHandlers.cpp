@@ -32,11 +32,11 @@ void TImageForm::bindDrawing()
             }));
     // The fill button's own click handler is bound with the fill.
     connect(ToolButtons, &SpeedButtonGroup::clicked, this, app::guarded([this](QToolButton *button) {
-                if (button == EditSelect)
-                    EditSelectClick();
-                else if (button != FloodFill)
-                    LineButtonClick(button);
-            }));
+        if (button == EditSelect)
+            EditSelectClick();
+        else if (button != FloodFill)
+            LineButtonClick(button);
+    }));
     connect(PenStyleButtons, &SpeedButtonGroup::clicked, this,
             app::guarded([this](QToolButton *button) { SetPenStyle(button); }));
     connect(BrushStyleButtons, &SpeedButtonGroup::clicked, this,

@@ -28,9 +28,9 @@ void TImageForm::ApplyFillBrush()
     }
     // A hatch keeps the brush colour the canvas holds.
     const std::pair<QAbstractButton *, BrushStyle> hatches[] = {
-        {CrossBrush, BrushStyle::Cross},           {DiagCrossBrush, BrushStyle::DiagCross},
-        {BDiagonalBrush, BrushStyle::BDiagonal},   {FDiagonalBrush, BrushStyle::FDiagonal},
-        {VerticalBrush, BrushStyle::Vertical},     {HorizontalBrush, BrushStyle::Horizontal},
+        {CrossBrush, BrushStyle::Cross},         {DiagCrossBrush, BrushStyle::DiagCross},
+        {BDiagonalBrush, BrushStyle::BDiagonal}, {FDiagonalBrush, BrushStyle::FDiagonal},
+        {VerticalBrush, BrushStyle::Vertical},   {HorizontalBrush, BrushStyle::Horizontal},
     };
     for (const auto &[button, style] : hatches)
         if (button->isChecked()) {

@@ -1,6 +1,7 @@
 #include "editor/PasteBox.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace selection {
 
@@ -22,19 +23,21 @@ QRect interior(QPoint start, QPoint current)
 
 namespace paste {
 
-QImage scaledView(const QImage &buffer, QSize boxSize, const std::function<QPoint(QPoint)> &bufferPixelAt)
+QImage scaledView(const QImage &buffer, const QRect &area, const std::function<QPoint(QPoint)> &bufferPixelAt)
 {
-    if (buffer.isNull() || boxSize.isEmpty())
+    if (buffer.isNull() || area.isEmpty())
         return {};
     const QImage source = buffer.convertToFormat(QImage::Format_RGB32);
-    QImage view(boxSize, QImage::Format_RGB32);
-    for (int y = 0; y < view.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(view.scanLine(y));
-        for (int x = 0; x < view.width(); ++x) {
-            const QPoint from = bufferPixelAt({x, y});
-            row[x] = source.pixel(std::clamp(from.x(), 0, source.width() - 1),
-                                  std::clamp(from.y(), 0, source.height() - 1));
-        }
+    std::vector<int> columns(std::size_t(area.width()));
+    for (int x = 0; x < area.width(); ++x)
+        columns[std::size_t(x)] = std::clamp(bufferPixelAt({area.left() + x, area.top()}).x(), 0, source.width() - 1);
+    QImage view(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        const int row = std::clamp(bufferPixelAt({area.left(), area.top() + y}).y(), 0, source.height() - 1);
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(row));
+        auto *to = reinterpret_cast<QRgb *>(view.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            to[x] = from[columns[std::size_t(x)]];
     }
     return view;
 }

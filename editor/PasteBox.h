@@ -23,9 +23,11 @@ QRect interior(QPoint start, QPoint current);
 // The floating paste box.
 namespace paste {
 
-// The box's picture at the view's scale: each box pixel shows the buffer
-// pixel that `bufferPixelAt` names for it.
-QImage scaledView(const QImage &buffer, QSize boxSize, const std::function<QPoint(QPoint)> &bufferPixelAt);
+// The part `area` (box coordinates) of the box's picture at the view's
+// scale: box pixel (x, y) shows the buffer pixel that `bufferPixelAt` names
+// for it. The mapping scales each axis on its own, so its X depends on x
+// alone and its Y on y alone.
+QImage scaledView(const QImage &buffer, const QRect &area, const std::function<QPoint(QPoint)> &bufferPixelAt);
 
 // The dots of the box's frame: every other pixel round its outermost
 // pixels, clockwise from the top-left corner, each pixel once.

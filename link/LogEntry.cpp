@@ -32,10 +32,11 @@ QString logTimeStampLine(const QDateTime &when, const QLocale &locale)
 
 QString logDetailLine(const EepromWrite &write)
 {
-    // The EEPROM address arithmetic wraps at 32 bits, as the command's does.
+    // Wraps at 32 bits: a write of no bytes at address 0 ends at FFFFFFFF.
     const auto endAddress = static_cast<std::int32_t>(static_cast<std::uint32_t>(write.startAddress)
                                                       + static_cast<std::uint32_t>(write.byteCount) - 1u);
-    return QStringLiteral("File: ") + write.convertedFileName + QStringLiteral(" Res:") + QString::number(write.bmpWidth) + u'x'
-        + QString::number(write.bmpHeight) + QStringLiteral(" Bytes: ") + QString::number(write.byteCount) + QStringLiteral(" Addr: ")
-        + wordField(write.startAddress) + QStringLiteral(" to ") + wordField(endAddress);
+    return QStringLiteral("File: ") + write.convertedFileName + QStringLiteral(" Res:")
+        + QString::number(write.bmpWidth) + u'x' + QString::number(write.bmpHeight) + QStringLiteral(" Bytes: ")
+        + QString::number(write.byteCount) + QStringLiteral(" Addr: ") + wordField(write.startAddress)
+        + QStringLiteral(" to ") + wordField(endAddress);
 }

@@ -54,7 +54,10 @@ struct Layout
 class HeaderReader
 {
 public:
-    explicit HeaderReader(const QByteArray &file) : m_data(reinterpret_cast<const uchar *>(file.constData())), m_size(file.size()) {}
+    explicit HeaderReader(const QByteArray &file)
+        : m_data(reinterpret_cast<const uchar *>(file.constData())), m_size(file.size())
+    {
+    }
 
     qint64 size() const { return m_size; }
     bool has(qint64 end) const { return end <= m_size; }
@@ -64,8 +67,8 @@ public:
     const uchar *at(qint64 offset) const { return m_data + offset; }
 
 private:
-    const uchar *m_data;
-    qint64 m_size;
+    const uchar *m_data = nullptr;
+    qint64 m_size = 0;
 };
 
 bool isInfoSize(quint32 size)

@@ -3,10 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-ClipboardWatch::ClipboardWatch(QObject *parent)
-    : QObject(parent)
-{
-}
+ClipboardWatch::ClipboardWatch(QObject *parent) : QObject(parent) {}
 
 void ClipboardWatch::join()
 {

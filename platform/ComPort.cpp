@@ -117,11 +117,6 @@ ComPort::ComPort(QObject *parent)
     connect(&m_serial, &QSerialPort::errorOccurred, this, &ComPort::serialError);
 }
 
-ComPort::~ComPort()
-{
-    m_serial.close();
-}
-
 QString ComPort::systemLocation(const QString &portName)
 {
     if (portName.isEmpty() || portName.contains(u'/'))
@@ -203,8 +198,14 @@ void ComPort::changeTogether(const std::function<void()> &changes)
 
 void ComPort::settingsChanged()
 {
-    if (!connected() || m_updateDepth > 0)
-        return;
+    if (connected() && m_updateDepth == 0)
+        applySettings();
+}
+
+// In the order the device is set up: queues, line format and flow control,
+// modem lines. The time-outs are this component's own.
+void ComPort::applySettings()
+{
     applyQueueSizes();
     applyLineSettings();
     applyModemLines();
@@ -239,9 +240,7 @@ void ComPort::openDevice()
         fail("Unable to open com port", code);
     }
     try {
-        applyQueueSizes();
-        applyLineSettings();
-        applyModemLines();
+        applySettings();
     } catch (...) {
         m_serial.close();
         throw;

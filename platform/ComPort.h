@@ -14,9 +14,10 @@ class SettingsStore;
 // The serial port component: every line, flow-control, queue and time-out
 // setting, opened and closed through `setConnected`. A setting changed while
 // the port is closed is only recorded and applied when it opens; changed
-// while it is open, it is applied at once (or at the end of an update
-// bracket). A port name without "/" names a device under /dev; a full path is
-// used as it stands.
+// while it is open, it is applied at once (or at the end of changeTogether).
+// A port name without "/" names a device under /dev; a full path is used as it
+// stands. Failures raise Error with the text and OS error number the program
+// shows, e.g. "Unable to open com port (error code: 2)".
 //
 // The input queue size bounds what the port buffers; the output queue size,
 // DiscardNull, the event character and the event mask have no counterpart on
@@ -30,7 +31,6 @@ public:
     static constexpr std::chrono::milliseconds drainCheckInterval{10};
 
     explicit ComPort(QObject *parent = nullptr);
-    ~ComPort() override;
 
     static QString systemLocation(const QString &portName);
 
@@ -103,6 +103,7 @@ private:
     void openDevice();
     void closeDevice();
     void settingsChanged();
+    void applySettings();
     void applyQueueSizes();
     void applyLineSettings();
     void applyModemLines();

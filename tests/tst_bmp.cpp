@@ -13,6 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -180,6 +181,7 @@ void TestBmp::headerFieldsAreChecked_data()
     QTest::newRow("pixels behind the end") << rgb24 << 10 << qint64(1000) << ReadError;
     QTest::newRow("more rows than data") << rgb24 << 22 << qint64(4) << ReadError;
     QTest::newRow("RLE data size behind the end") << rle8 << 34 << qint64(10000) << ReadError;
+    QTest::newRow("cut RLE without data size") << "cut-rle8.bmp" << 34 << qint64(0) << ReadError;
     QTest::newRow("width 2^30") << rgb24 << 18 << (qint64(1) << 30)
                                 << QStringLiteral("Not enough memory for a picture of 1073741824 x 3 pixels");
     QTest::newRow("RLE width past QImage") << rle8 << 18 << qint64((1 << 26) + 1)
@@ -310,13 +312,15 @@ void TestBmp::cannotCreate()
 
 void TestBmp::fullDeviceIsStreamWriteError()
 {
-    const QString full = QStringLiteral("/dev/full");
-    struct stat before = {};
-    if (stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
-        QSKIP("no /dev/full here");
+    // Our own "full" device node, so a fault that renamed a file over the
+    // device could only replace this one.
+    QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("full"));
+    if (mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        QSKIP("cannot make a device node here");
     QCOMPARE(errorOf([&] { bmp::write(picture(Colour), full); }), QStringLiteral("Stream write error"));
     struct stat after = {};
-    QCOMPARE(stat("/dev/full", &after), 0);
+    QCOMPARE(stat(QFile::encodeName(full).constData(), &after), 0);
     QVERIFY(S_ISCHR(after.st_mode));
 }
 

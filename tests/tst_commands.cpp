@@ -172,6 +172,9 @@ void TestCommands::commands_data()
 void TestCommands::commands()
 {
     QFETCH(Command, command);
+    QFETCH(QString, start);
+    QFETCH(QString, delimiter);
+    QFETCH(QString, buffer);
     QFETCH(QString, x);
     QFETCH(QString, y);
     QFETCH(QString, address);
@@ -182,9 +185,6 @@ void TestCommands::commands()
     QFETCH(QString, expected);
 
     CommandFrame frame;
-    QFETCH(QString, start);
-    QFETCH(QString, delimiter);
-    QFETCH(QString, buffer);
     frame.start = textField(start);
     frame.delimiter = textField(delimiter);
     frame.bufferSize = parseInteger(buffer);
@@ -221,7 +221,8 @@ void TestCommands::detailLine_data()
                                    << "File: /img/dot.bmp Res:2x3 Bytes: 0 Addr: 0000 to FFFFFFFF";
     QTest::newRow("bare name") << "name.bmp" << 16 << 8 << 16 << "0"
                                << "File: name.bmp Res:16x8 Bytes: 16 Addr: 0000 to 000F";
-    QTest::newRow("end widens") << "a.bmp" << 8 << 8 << 8 << "$FFFC" << "File: a.bmp Res:8x8 Bytes: 8 Addr: FFFC to 10003";
+    QTest::newRow("end widens") << "a.bmp" << 8 << 8 << 8 << "$FFFC"
+                                << "File: a.bmp Res:8x8 Bytes: 8 Addr: FFFC to 10003";
     QTest::newRow("percent in name") << "%1 %2.bmp" << 8 << 8 << 8 << "0"
                                      << "File: %1 %2.bmp Res:8x8 Bytes: 8 Addr: 0000 to 0007";
 }

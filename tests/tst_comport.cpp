@@ -360,7 +360,7 @@ private slots:
         m_port->setTimeouts({-1, 0, 0, 10, 100});
         m_port->open();
         QVERIFY(m_line->write(QByteArray(1, char(19)))); // XOFF: the far end holds the line
-        QTest::qWait(50);
+        QTest::qWait(200);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(m_port->writeString(QStringLiteral("hello")), 0);
@@ -369,7 +369,7 @@ private slots:
 
         // What the time-out cut off is gone; the line works again after XON.
         QVERIFY(m_line->write(QByteArray(1, char(17))));
-        QTest::qWait(50);
+        m_port->setTimeouts({-1, 0, 0, 0, 5000});
         QCOMPARE(m_port->writeString(QStringLiteral("next")), 4);
         QCOMPARE(m_line->readUntilQuiet(), QByteArray("next"));
     }

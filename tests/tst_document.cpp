@@ -3,12 +3,19 @@
 #include "app/NewBmpDlg.h"
 #include "platform/Application.h"
 #include "platform/BmpFile.h"
+#include "platform/QtDialogs.h"
 #include "tests/support/AppHarness.h"
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -111,6 +118,8 @@ class TestDocument : public QObject
     Q_OBJECT
 
 private slots:
+    void qtPictureDialogs_data();
+    void qtPictureDialogs();
     void saveNameRule_data();
     void saveNameRule();
     void newPictureNameRule_data();
@@ -146,6 +155,68 @@ private slots:
     void enterIsOk();
     void newAfterOpenKeepsCaption();
 };
+
+// The real dialogs: their texts and options, and that they take the name
+// of a missing file (open) or of an existing one without asking (save).
+void TestDocument::qtPictureDialogs_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposedName");
+    QTest::addColumn<QString>("chosenName");
+    QTest::newRow("open") << false << "Open BPM Image" << "" << "missing.bmp";
+    QTest::newRow("save") << true << "Save BMP Image" << "bmp_img" << "existing.bmp";
+}
+
+void TestDocument::qtPictureDialogs()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, title);
+    QFETCH(QString, proposedName);
+    QFETCH(QString, chosenName);
+    QTemporaryDir dir;
+    AppHarness::writeFile(dir.filePath(QStringLiteral("existing.bmp")), "x");
+    const QString proposed = dir.path() + u'/' + proposedName;
+    const QString chosen = dir.filePath(chosenName);
+    QString seenTitle;
+    QStringList seenFilters;
+    QString seenDirectory;
+    QStringList seenSelection;
+    bool ownDialog = false;
+    bool noOverwritePrompt = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seenTitle = dialog->windowTitle();
+        seenFilters = dialog->nameFilters();
+        seenDirectory = dialog->directory().path();
+        seenSelection = dialog->selectedFiles();
+        ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        noOverwritePrompt = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        // Typed into the name field, as a user does.
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            name->setText(chosen);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    });
+    // Closes whatever is still open (an unexpected question, say) rather
+    // than leave the test waiting.
+    QTimer::singleShot(std::chrono::seconds(5), this, [] {
+        while (QWidget *open = QApplication::activeModalWidget())
+            open->close();
+    });
+    QtDialogs real;
+    const QString answer = save ? real.savePicture(proposed) : real.openPicture(proposed);
+    QCOMPARE(answer, chosen);
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenFilters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+    QCOMPARE(seenDirectory, dir.path());
+    if (save)
+        QCOMPARE(seenSelection, QStringList{proposed});
+    QVERIFY(ownDialog);
+    QVERIFY(noOverwritePrompt);
+}
 
 void TestDocument::saveNameRule_data()
 {
@@ -276,10 +347,10 @@ void TestDocument::questionAnswers_data()
     QTest::addColumn<bool>("goesOn");
     for (const QString command : {"open", "new", "close"}) {
         const QByteArray name = command.toLatin1();
-        QTest::newRow(name + ", Cancel") << command << Reply::Cancel << QString() << false;
-        QTest::newRow(name + ", No") << command << Reply::No << QString() << true;
-        QTest::newRow(name + ", Yes, save cancelled") << command << Reply::Yes << QString() << true;
-        QTest::newRow(name + ", Yes, saved") << command << Reply::Yes << "saved" << true;
+        QTest::newRow((name + ", Cancel").constData()) << command << Reply::Cancel << QString() << false;
+        QTest::newRow((name + ", No").constData()) << command << Reply::No << QString() << true;
+        QTest::newRow((name + ", Yes, save cancelled").constData()) << command << Reply::Yes << QString() << true;
+        QTest::newRow((name + ", Yes, saved").constData()) << command << Reply::Yes << "saved" << true;
     }
 }
 

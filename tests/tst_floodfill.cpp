@@ -105,136 +105,143 @@ void TestFloodFill::fillsTheAreaAroundTheSeed_data()
         ".####...",
         "........",
     };
-    QTest::newRow("closed outline") << box << QPoint(2, 2) << Black << BrushStyle::Solid << Black
-                                    << QStringList{
-                                           "........",
-                                           ".####...",
-                                           ".####...",
-                                           ".####...",
-                                           ".####...",
-                                           "........",
-                                       };
-    QTest::newRow("outside of a closed outline up to the edges")
-        << box << QPoint(7, 5) << Black << BrushStyle::Solid << Black
+    QTest::newRow("closed outline")
+        << box
+        << QPoint(2, 2) << Black << BrushStyle::Solid << Black
         << QStringList{
-               "########",
-               "########",
-               "##..####",
-               "##..####",
-               "########",
-               "########",
-           };
-    QTest::newRow("one-pixel gap leaks") << QStringList{
-        "........",
-        ".####...",
-        ".#..#...",
-        ".#......",
-        ".####...",
-        "........",
-    } << QPoint(2, 2) << Black << BrushStyle::Solid
-                                         << Black << QStringList(6, "########");
-    QTest::newRow("diagonal-only steps hold") << QStringList{
-        "......#",
-        ".....#.",
-        "....#..",
-        "..##...",
-        ".#.....",
-        "#......",
-    } << QPoint(0, 0) << Black << BrushStyle::Solid
-                                              << Black
-                                              << QStringList{
-                                                     "#######",
-                                                     "######.",
-                                                     "#####..",
-                                                     "####...",
-                                                     "##.....",
-                                                     "#......",
-                                                 };
-    QTest::newRow("seed on the border colour") << box << QPoint(1, 1) << Black << BrushStyle::Solid << Black << box;
-    QTest::newRow("only exactly the border colour bounds") << QStringList{
-        ".n.g.",
-        ".n.g.",
-        ".n.g.",
-    } << QPoint(0, 0) << Black << BrushStyle::Solid
-                                                           << Black << QStringList(3, "#####");
-    QTest::newRow("white border clears black") << QStringList{
-        ".....",
-        ".###.",
-        ".#.#.",
-        ".###.",
-        "#....",
-    } << QPoint(1, 1) << White << BrushStyle::Solid
-                                               << White
-                                               << QStringList{
-                                                      ".....",
-                                                      ".....",
-                                                      ".....",
-                                                      ".....",
-                                                      "#....",
-                                                  };
-    QTest::newRow("area already in the fill colour") << QStringList{
-        "..#..",
-        ".##..",
-        ".....",
-    } << QPoint(2, 0) << White << BrushStyle::Solid
-                                                     << Black
-                                                     << QStringList{
-                                                            "..#..",
-                                                            ".##..",
-                                                            ".....",
-                                                        };
-    QTest::newRow("winding area reached up and down") << QStringList{
-        "#########",
-        "#...#...#",
-        "#.#.#.#.#",
-        "#.#...#.#",
-        "#.#####.#",
-        "#.......#",
-        "#########",
-    } << QPoint(3, 1) << Black << BrushStyle::Solid
-                                                      << Black << QStringList(7, "#########");
+            "........",
+            ".####...",
+            ".####...",
+            ".####...",
+            ".####...",
+            "........",
+        };
+    QTest::newRow("outside of a closed outline up to the edges")
+        << box
+        << QPoint(7, 5) << Black << BrushStyle::Solid << Black
+        << QStringList{
+            "########",
+            "########",
+            "##..####",
+            "##..####",
+            "########",
+            "########",
+        };
+    QTest::newRow("one-pixel gap leaks")
+        << QStringList{
+            "........",
+            ".####...",
+            ".#..#...",
+            ".#......",
+            ".####...",
+            "........",
+        }
+        << QPoint(2, 2) << Black << BrushStyle::Solid << Black
+        << QStringList(6, "########");
+    QTest::newRow("diagonal-only steps hold")
+        << QStringList{
+            "......#",
+            ".....#.",
+            "....#..",
+            "..##...",
+            ".#.....",
+            "#......",
+        }
+        << QPoint(0, 0) << Black << BrushStyle::Solid << Black
+        << QStringList{
+            "#######",
+            "######.",
+            "#####..",
+            "####...",
+            "##.....",
+            "#......",
+        };
+    QTest::newRow("seed on the border colour")
+        << box
+        << QPoint(1, 1) << Black << BrushStyle::Solid << Black
+        << box;
+    QTest::newRow("only exactly the border colour bounds")
+        << QStringList{
+            ".n.g.",
+            ".n.g.",
+            ".n.g.",
+        }
+        << QPoint(0, 0) << Black << BrushStyle::Solid << Black
+        << QStringList(3, "#####");
+    QTest::newRow("white border clears black")
+        << QStringList{
+            ".....",
+            ".###.",
+            ".#.#.",
+            ".###.",
+            "#....",
+        }
+        << QPoint(1, 1) << White << BrushStyle::Solid << White
+        << QStringList{
+            ".....",
+            ".....",
+            ".....",
+            ".....",
+            "#....",
+        };
+    QTest::newRow("area already in the fill colour")
+        << QStringList{
+            "..#..",
+            ".##..",
+            ".....",
+        }
+        << QPoint(2, 0) << White << BrushStyle::Solid << Black
+        << QStringList{
+            "..#..",
+            ".##..",
+            ".....",
+        };
+    QTest::newRow("winding area reached up and down")
+        << QStringList{
+            "#########",
+            "#...#...#",
+            "#.#.#.#.#",
+            "#.#...#.#",
+            "#.#####.#",
+            "#.......#",
+            "#########",
+        }
+        << QPoint(3, 1) << Black << BrushStyle::Solid << Black
+        << QStringList(7, "#########");
     QTest::newRow("hatch paints only its lines, aligned to the origin")
         << QStringList{
-               "###########",
-               "#.........#",
-               "#..g......#",
-               "#.........#",
-               "###########",
-           }
+            "###########",
+            "#.........#",
+            "#..g......#",
+            "#.........#",
+            "###########",
+        }
         << QPoint(5, 2) << Black << BrushStyle::Vertical << Black
         << QStringList{
-               "###########",
-               "#.......#.#",
-               "#..g....#.#",
-               "#.......#.#",
-               "###########",
-           };
+            "###########",
+            "#.......#.#",
+            "#..g....#.#",
+            "#.......#.#",
+            "###########",
+        };
     QTest::newRow("hatch in the border colour over grey")
-        << QStringList{
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-               "ggggggggggg",
-           }
+        << QStringList(9, "ggggggggggg")
         << QPoint(4, 4) << Black << BrushStyle::Cross << Black
         << QStringList{
-               "###########",
-               "#ggggggg#gg",
-               "#ggggggg#gg",
-               "#ggggggg#gg",
-               "#ggggggg#gg",
-               "#ggggggg#gg",
-               "#ggggggg#gg",
-               "#ggggggg#gg",
-               "###########",
-           };
-    QTest::newRow("white hatch on white changes nothing") << box << QPoint(2, 2) << Black << BrushStyle::FDiagonal
-                                                          << White << box;
+            "###########",
+            "#ggggggg#gg",
+            "#ggggggg#gg",
+            "#ggggggg#gg",
+            "#ggggggg#gg",
+            "#ggggggg#gg",
+            "#ggggggg#gg",
+            "#ggggggg#gg",
+            "###########",
+        };
+    QTest::newRow("white hatch on white changes nothing")
+        << box
+        << QPoint(2, 2) << Black << BrushStyle::FDiagonal << White
+        << box;
 }
 
 void TestFloodFill::fillsTheAreaAroundTheSeed()

@@ -2,11 +2,14 @@
 #include "platform/Error.h"
 #include "platform/PortSetup.h"
 #include "platform/PortSetupDialog.h"
+#include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/PseudoTerminal.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -432,6 +436,31 @@ private slots:
         ComPort p;
         p.setPort(current);
         QCOMPARE(portSetupFor(p, {"ttyACM0", "ttyS1"}).port, preselected);
+    }
+
+    void realSetupDialogAnswers_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void realSetupDialogAnswers()
+    {
+        QFETCH(bool, ok);
+        QTimer::singleShot(0, this, [ok] {
+            auto *dialog = qobject_cast<TComSetupFrm *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QComboBox *>(QStringLiteral("cbParity"))->setCurrentIndex(2);
+            const auto button = ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(button), Qt::LeftButton);
+        });
+        PortSetup preselected;
+        PortSetup expected = preselected;
+        expected.parity = Parity::Even;
+        QtDialogs real;
+        const auto answer = real.portSetup(preselected, {"ttyS0"});
+        QCOMPARE(answer, ok ? std::optional(expected) : std::nullopt);
     }
 
     void setupDialogLists()

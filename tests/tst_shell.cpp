@@ -10,7 +10,8 @@
 
 namespace {
 
-const QString TitleLine = QString(23, u' ') + QStringLiteral("Eeprom Transaction Log");
+// The log window's design text: the title line and its line end.
+const QString TitleText = QString(23, u' ') + QStringLiteral("Eeprom Transaction Log\n");
 
 QStringList formatFields()
 {
@@ -57,7 +58,7 @@ void TestShell::startState()
     QCOMPARE(NormalPanelWidth, 260);
     QCOMPARE(NormalPanelHeight, 132);
     QCOMPARE(ImageForm->StatusPanel->text(), QStringLiteral("Status"));
-    QCOMPARE(EepromLog->memLog->toPlainText(), TitleLine);
+    QCOMPARE(EepromLog->memLog->toPlainText(), TitleText);
     QVERIFY(harness.dialogs().asked.isEmpty());
 }
 
@@ -201,7 +202,7 @@ void TestShell::logLoadedAtShow()
     QFETCH(QString, text);
     AppHarness harness([&](const QString &dir) { AppHarness::writeFile(dir + QStringLiteral("eeprom.log"), file); },
                        false);
-    QCOMPARE(EepromLog->memLog->toPlainText(), TitleLine);
+    QCOMPARE(EepromLog->memLog->toPlainText(), TitleText);
     ImageForm->show();
     QCOMPARE(EepromLog->memLog->toPlainText(), text);
 }
@@ -211,7 +212,7 @@ void TestShell::unreadableLogIsReported()
     AppHarness harness([](const QString &dir) { QDir(dir).mkdir(QStringLiteral("eeprom.log")); });
     QCOMPARE(harness.dialogs().shown(QStringLiteral("error")),
              QStringList{QStringLiteral("Cannot open file %1.").arg(harness.path(QStringLiteral("eeprom.log")))});
-    QCOMPARE(EepromLog->memLog->toPlainText(), TitleLine);
+    QCOMPARE(EepromLog->memLog->toPlainText(), TitleText);
     QVERIFY(ImageForm->isVisible());
 }
 

@@ -1,0 +1,1 @@
+morv_test(tst_drawing morv_testsupport)
