@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Error.h"
 #include "platform/PictureSize.h"
+#include "platform/TrimText.h"
 
 #include <QDir>
 
@@ -71,13 +72,7 @@ QString saveName(const QString &chosen)
 
 QString newPictureName(const QString &typed)
 {
-    qsizetype first = 0;
-    qsizetype last = typed.size();
-    while (first < last && typed[first].unicode() <= 32)
-        ++first;
-    while (last > first && typed[last - 1].unicode() <= 32)
-        --last;
-    return typed.mid(first, last - first) + BmpExtension;
+    return trimBlanksAndControls(typed) + BmpExtension;
 }
 
 QImage newPicture(int width, int height)

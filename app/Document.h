@@ -30,8 +30,9 @@ QString saveName(const QString &chosen);
 // characters of code 0 to 32, plus ".bmp".
 QString newPictureName(const QString &typed);
 
-// A white picture of the typed size; 0 wide or high gives the empty picture.
-// Raises Error naming the size when it is negative or cannot be allocated.
+// A white picture of the typed size; 0 wide or high gives the null image of
+// a picture without pixels, installed with its size. Raises Error naming the
+// size when it is negative or cannot be allocated.
 QImage newPicture(int width, int height);
 
 // Where the picture dialogs start before they have accepted a name.

@@ -33,8 +33,7 @@ void TImageForm::btnOpenClick()
         return;
     QImage picture = document::readPicture(chosen);
     const QSize size = picture.size();
-    Image1->installPicture(std::move(picture));
-    NewBitmapInstalled();
+    InstallBitmap(std::move(picture), size);
     Modified = false;
     CurrentFileName = chosen;
     setWindowTitle(document::captionFor(chosen, size));
@@ -55,8 +54,7 @@ void TImageForm::btnBMPSaveClick()
         return;
     const QString path = document::saveName(chosen);
     SavePictureName = path;
-    // Without a picture, asking for the canvas would make one.
-    bmp::write(Image1->hasPicture() ? Image1->canvas().image() : QImage(), path);
+    bmp::write(Image1->canvas().image(), path);
     Modified = false;
 }
 

@@ -22,12 +22,6 @@ TSetup Setup;
 int NormalPanelWidth = 0;
 int NormalPanelHeight = 0;
 
-namespace {
-
-const QString MainCaption = QStringLiteral("MORV TOOLS Ver 1.5 for BMP images");
-
-}
-
 TImageForm::TImageForm(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
@@ -69,7 +63,7 @@ void TImageForm::bindShell()
 
 void TImageForm::FormCreate()
 {
-    setWindowTitle(MainCaption);
+    setWindowTitle(document::plainCaption());
     Memo1->clear();
     StartDir = QDir::currentPath();
     Modified = false;

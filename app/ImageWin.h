@@ -140,6 +140,9 @@ public:
     // The send sequence of every command: edOutBuff and the output queue
     // take the command's length, the port restarts, one synchronous write.
     void sendCommand(const QString &command);
+    // Refuses while the port is closed or the payload file is missing;
+    // otherwise sends the header followed by the payload line. True once sent.
+    bool sendWithPayload(const QString &header);
 
     // ---- drawing (editor/DrawingHandlers.cpp, editor/OptionHandlers.cpp) ----
     // Every mouse button draws; the pointer stays captured until the release.
@@ -152,8 +155,10 @@ public:
     void DrawShape(QPoint p1, QPoint p2, PenMode mode);
     void ApplyToolPen();
     void EraseMarquee();
-    // Called after every installPicture: the new bitmap holds no marquee.
-    void NewBitmapInstalled();
+    // Installs a new bitmap with a fresh canvas (Open, New, image clear); a
+    // new picture holds no marquee. `size` keeps a side of a picture 0 pixels
+    // wide or high.
+    void InstallBitmap(QImage picture, QSize size);
     void SetPenStyle(QToolButton *sender);
     void SetBrushStyle(QToolButton *sender);
     void cbInkClick();

@@ -25,11 +25,11 @@ void TNewBmp::BitBtn1Click()
 {
     ImageForm->BmpWidth = parseInteger(edBmpX->text());
     ImageForm->BmpHeight = parseInteger(edBmpY->text());
-    QImage picture = document::newPicture(ImageForm->BmpWidth, ImageForm->BmpHeight);
+    const QSize size(ImageForm->BmpWidth, ImageForm->BmpHeight);
+    QImage picture = document::newPicture(size.width(), size.height());
     ImageForm->CurrentFileName = document::newPictureName(edBMPName->text());
-    ImageForm->FitFrame(QSize(ImageForm->BmpWidth, ImageForm->BmpHeight));
-    ImageForm->Image1->installPicture(std::move(picture));
-    ImageForm->NewBitmapInstalled();
+    ImageForm->FitFrame(size);
+    ImageForm->InstallBitmap(std::move(picture), size);
     hide();
 }
 

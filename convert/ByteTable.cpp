@@ -25,14 +25,16 @@ inline unsigned bit(const QRgb *pixels, int x, int position)
 
 }
 
-ByteTable packVertical(const QImage &source)
+ByteTable packVertical(const QImage &source, QSize size)
 {
     const QImage picture = asRgb32(source);
-    const int width = picture.width();
-    const int height = picture.height();
+    const int width = size.width();
+    const int height = size.height();
     ByteTable table;
     table.lineCount = (height + 7) / 8;
     table.bytesPerLine = width;
+    if (picture.isNull())
+        return table;
     table.bytes.assign(std::size_t(table.lineCount) * width, 0);
     // Rows below the picture read as white.
     const std::vector<QRgb> white(std::size_t(width), qRgb(255, 255, 255));
@@ -53,14 +55,16 @@ ByteTable packVertical(const QImage &source)
     return table;
 }
 
-ByteTable packHorizontal(const QImage &source)
+ByteTable packHorizontal(const QImage &source, QSize size)
 {
     const QImage picture = asRgb32(source);
-    const int width = picture.width();
-    const int height = picture.height();
+    const int width = size.width();
+    const int height = size.height();
     ByteTable table;
     table.lineCount = height;
     table.bytesPerLine = (width + 7) / 8;
+    if (picture.isNull())
+        return table;
     table.bytes.assign(std::size_t(height) * table.bytesPerLine, 0);
     const int fullBytes = width / 8;
     for (int y = 0; y < height; ++y) {

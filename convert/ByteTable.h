@@ -16,7 +16,9 @@ struct ByteTable
     const std::uint8_t *line(int index) const { return bytes.data() + std::size_t(index) * bytesPerLine; }
 };
 
+// `size` is the picture's size, which only differs from the pixels' for a
+// picture with a side of 0 (and so without pixels).
 // Pages of 8 rows, one byte per column, the page's top row in bit 0.
-ByteTable packVertical(const QImage &picture);
+ByteTable packVertical(const QImage &picture, QSize size);
 // Rows of ceil(W / 8) bytes, the leftmost pixel in bit 7, zero padding.
-ByteTable packHorizontal(const QImage &picture);
+ByteTable packHorizontal(const QImage &picture, QSize size);

@@ -10,7 +10,8 @@ namespace {
 constexpr QByteArrayView LineEnd("\r\n");
 
 // The buffer-size field is read at the payload's first byte: a picture
-// without bytes never reads it, and an invalid text fails there.
+// without bytes never reads it, and an invalid text fails there. Nothing can
+// change its text while a conversion runs, so one reading serves every byte.
 PayloadDelimiter horizontalDelimiter(const ConversionRequest &request, const ByteTable &table)
 {
     if (table.bytes.empty())
@@ -20,15 +21,16 @@ PayloadDelimiter horizontalDelimiter(const ConversionRequest &request, const Byt
 
 void convertInto(const ConversionRequest &request, ConversionOutcome &outcome)
 {
-    const int width = request.picture.width();
-    const int height = request.picture.height();
+    const QSize size = request.pictureSize();
+    const int width = size.width();
+    const int height = size.height();
     const QString payloadName = payloadFileName(request.currentFileName);
     TextFileWriter listingFile(listingFileName(request.currentFileName, request.extension));
     TextFileWriter payloadFile(payloadName);
 
     const QString header = headerLine(request.currentFileName, width, height);
     const bool vertical = request.layout == Layout::Vertical;
-    const ByteTable table = vertical ? packVertical(request.picture) : packHorizontal(request.picture);
+    const ByteTable table = vertical ? packVertical(request.picture, size) : packHorizontal(request.picture, size);
     // The view shows the header line alone should the body fail.
     outcome.listingViewCleared = true;
     outcome.listing = composeListing(header, ByteTable {}, request.format);
@@ -39,6 +41,8 @@ void convertInto(const ConversionRequest &request, ConversionOutcome &outcome)
     listingFile.write(LineEnd);
     payloadFile.write(QByteArrayView(payloadHex(table, delimiter)));
     payloadFile.write(LineEnd);
+    // Both are closed before either is moved into place, so a failing write
+    // replaces neither.
     listingFile.close();
     payloadFile.close();
     listingFile.commit();

@@ -16,6 +16,9 @@ struct ConversionRequest
 {
     Layout layout = Layout::Vertical;
     QImage picture;
+    // The picture's size where it differs from its pixels': a picture with
+    // one side 0 has no pixels but keeps its other side. Unset: the pixels'.
+    QSize size;
     QString currentFileName;
     ListingFormat format;
     QString extension;
@@ -23,6 +26,8 @@ struct ConversionRequest
     // the payload delimiter) and the delimiter field.
     QString bufferSizeText;
     QString delimiterText;
+
+    QSize pictureSize() const { return size.isValid() ? size : picture.size(); }
 };
 
 // The last-conversion record as a completed conversion sets it.

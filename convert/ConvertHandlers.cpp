@@ -12,7 +12,9 @@ void runConversion(TImageForm &form, Layout layout)
 {
     ConversionRequest request;
     request.layout = layout;
-    request.picture = form.Image1->canvas().image();
+    const Canvas &canvas = form.Image1->canvas();
+    request.picture = canvas.image();
+    request.size = canvas.size();
     request.currentFileName = form.CurrentFileName;
     request.format = {form.edLineHdr->text(), form.edLineTrlr->text(), form.edFrmt->text(), form.edNumSep->text(),
                       form.cbLF->isChecked()};

@@ -82,16 +82,11 @@ void TImageForm::bindClipboard()
         return true;
     }));
 
-    // A floating box follows the view's scale when the view changes; the
-    // stretch is switched together with the size, so look once both are set.
+    // A floating box follows the view's scale when the view changes size
+    // (the zoom switches the stretch before the size).
     Image1->installEventFilter(new EventHook(this, [this](QObject *, QEvent *event) {
-        if (event->type() == QEvent::Resize) {
-            const auto followView = [this] {
-                if (PasteActive)
-                    PlacePasteBox();
-            };
-            QMetaObject::invokeMethod(this, followView, Qt::QueuedConnection);
-        }
+        if (event->type() == QEvent::Resize && PasteActive)
+            PlacePasteBox();
         return false;
     }));
 }
@@ -134,7 +129,10 @@ void TImageForm::CopySelection(bool cut)
     if (interior.isEmpty())
         return;
     Canvas &canvas = Image1->canvas();
-    clipboard::putPicture(canvas.image().copy(interior));
+    // What lies beyond the picture's edges stays white, as in any new bitmap.
+    Canvas piece(Canvas::whiteImage(interior.width(), interior.height()));
+    piece.copyRect(piece.image().rect(), canvas.image(), interior);
+    clipboard::putPicture(piece.image());
     if (!cut)
         return;
     const Color remembered = canvas.brush.color();
@@ -195,9 +193,6 @@ void TImageForm::pbPasteBoxPaint(QPainter &painter)
 void TImageForm::pbPasteBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos)
 {
     if (button != Qt::LeftButton) {
-        // Another button ends a drag, cursor and all, so the four-way arrow never outlives it.
-        if (PasteDragging)
-            screen::clearCursor();
         PasteDragging = false;
         return;
     }

@@ -151,8 +151,9 @@ void TImageForm::EraseMarquee()
     MarqueeShown = false;
 }
 
-void TImageForm::NewBitmapInstalled()
+void TImageForm::InstallBitmap(QImage picture, QSize size)
 {
+    Image1->installPicture(std::move(picture), size);
     MarqueeShown = false;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/PasteBox.h"
 
+#include "platform/Canvas.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -44,24 +46,30 @@ QImage scaledView(const QImage &buffer, const QRect &area, const std::function<Q
 
 QList<QPoint> frameDots(QSize boxSize)
 {
-    const int w = boxSize.width();
-    const int h = boxSize.height();
-    QList<QPoint> ring;
-    if (w <= 0 || h <= 0)
-        return ring;
-    for (int x = 0; x < w; ++x)
-        ring.append({x, 0});
-    for (int y = 1; y < h; ++y)
-        ring.append({w - 1, y});
-    if (h > 1)
-        for (int x = w - 2; x >= 0; --x)
-            ring.append({x, h - 1});
-    if (w > 1)
-        for (int y = h - 2; y >= 1; --y)
-            ring.append({0, y});
     QList<QPoint> dots;
-    for (qsizetype i = 0; i < ring.size(); i += 2)
-        dots.append(ring[i]);
+    if (boxSize.isEmpty())
+        return dots;
+    // The same dotted pen as the marquee's, drawn black on white.
+    Canvas frame(Canvas::whiteImage(boxSize.width(), boxSize.height()));
+    frame.pen.style = PenStyle::Dot;
+    frame.brush.setStyle(BrushStyle::Clear);
+    frame.rectangle({0, 0}, {boxSize.width(), boxSize.height()});
+    const auto take = [&](int x, int y) {
+        if (frame.pixel(x, y) == Black)
+            dots.append({x, y});
+    };
+    const int right = boxSize.width() - 1;
+    const int bottom = boxSize.height() - 1;
+    for (int y = 0; y <= bottom; ++y) {
+        if (y == 0 || y == bottom) {
+            for (int x = 0; x <= right; ++x)
+                take(x, y);
+            continue;
+        }
+        take(0, y);
+        if (right > 0)
+            take(right, y);
+    }
     return dots;
 }
 

@@ -29,8 +29,8 @@ namespace paste {
 // alone and its Y on y alone.
 QImage scaledView(const QImage &buffer, const QRect &area, const std::function<QPoint(QPoint)> &bufferPixelAt);
 
-// The dots of the box's frame: every other pixel round its outermost
-// pixels, clockwise from the top-left corner, each pixel once.
+// The dots of the box's frame on its outermost pixels, dotted as the
+// marquee is, in rows from the top.
 QList<QPoint> frameDots(QSize boxSize);
 
 }

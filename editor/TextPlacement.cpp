@@ -24,12 +24,11 @@ void TImageForm::TextPlacementPress()
 
 void TImageForm::TextPlacementRelease(QPoint at)
 {
-    Canvas &canvas = Image1->canvas();
-    canvas.font = FontDialog1.font;
-    canvas.fontColor = fromQRgb(FontDialog1.color.rgb());
+    // The dialog's font goes to the canvas as its Apply puts it there.
+    FontDialog1Apply();
     const QString text = dialogs().inputBox(QStringLiteral("Enter Text"), QString(), MaxTextLength);
     if (!text.isEmpty()) {
-        canvas.textOut(at, text);
+        Image1->canvas().textOut(at, text);
         Image1->refresh();
     }
     screen::clearCursor();

@@ -19,20 +19,10 @@ QStringList readLogLines(const QString &path)
         throw Error(QStringLiteral("Cannot open file %1").arg(path));
     if (file.size() > LogCapacityBytes)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
-    const QString text = QString::fromLocal8Bit(file.readAll());
-
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines << text.mid(start);
-    return lines;
+    QString text = QString::fromLocal8Bit(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
 }
 
 QString logTextOfLines(const QStringList &lines)

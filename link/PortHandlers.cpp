@@ -1,6 +1,7 @@
 #include "app/ImageWin.h"
 
 #include "platform/Application.h"
+#include "platform/ComPortRecord.h"
 #include "platform/NumberText.h"
 #include "platform/PortSetup.h"
 #include "platform/SettingsStore.h"
@@ -58,11 +59,11 @@ void TImageForm::btnComOpenClick()
 void TImageForm::btnCommSaveClick()
 {
     SettingsStore store;
-    ComPort1.storeSettings(store, PortSettingsLocation);
+    storePortSettings(ComPort1, store, PortSettingsLocation);
 }
 
 void TImageForm::Button3Click()
 {
     SettingsStore store;
-    ComPort1.loadSettings(store, PortSettingsLocation);
+    loadPortSettings(ComPort1, store, PortSettingsLocation);
 }

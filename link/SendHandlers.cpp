@@ -26,6 +26,25 @@ bool payloadExists(const QString &fileName)
     return file.exists() && !file.isDir();
 }
 
+// Shows the refusal while the port is closed.
+bool portOpen(const ComPort &port)
+{
+    if (port.connected())
+        return true;
+    dialogs().message(PortClosedMessage);
+    return false;
+}
+
+// The fields every header starts and ends with, in the order they are read.
+CommandFrame readCommandFrame(const TImageForm &form)
+{
+    CommandFrame frame;
+    frame.delimiter = textField(form.edTxDelim->text());
+    frame.start = textField(form.edStartChr->text());
+    frame.bufferSize = parseInteger(form.edMCUBuff->text());
+    return frame;
+}
+
 }
 
 void TImageForm::bindSend()
@@ -38,46 +57,21 @@ void TImageForm::bindSend()
 
 void TImageForm::btnWrLCDClick()
 {
-    CommandFrame frame;
-    frame.delimiter = textField(edTxDelim->text());
     const bool clearFirst = cbCLR->isChecked();
-    frame.start = textField(edStartChr->text());
-    frame.bufferSize = parseInteger(edMCUBuff->text());
+    const CommandFrame frame = readCommandFrame(*this);
     const std::int32_t lcdX = parseInteger(edLcdX->text());
     const std::int32_t lcdY = parseInteger(edLcdY->text());
-    const QString header =
-        writeLcdHeader(frame, clearFirst, lcdX, lcdY, commandPictureSize(BmpWidth, BmpHeight, ConvertedHoriz));
-
-    if (!ComPort1.connected()) {
-        dialogs().message(PortClosedMessage);
-        return;
-    }
-    if (!payloadExists(PayloadFileName)) {
-        dialogs().message(NoPayloadMessage);
-        return;
-    }
-    sendCommand(header + readFirstLine(PayloadFileName));
+    sendWithPayload(
+        writeLcdHeader(frame, clearFirst, lcdX, lcdY, commandPictureSize(BmpWidth, BmpHeight, ConvertedHoriz)));
 }
 
 void TImageForm::btnEepSaveClick()
 {
     const std::int32_t byteCount = eepromByteCount(PixelCount);
     const std::int32_t address = parseInteger(edEepAddr->text());
-    CommandFrame frame;
-    frame.delimiter = textField(edTxDelim->text());
-    frame.start = textField(edStartChr->text());
-    frame.bufferSize = parseInteger(edMCUBuff->text());
-    const QString header = eepWriteHeader(frame, address, byteCount);
-
-    if (!ComPort1.connected()) {
-        dialogs().message(PortClosedMessage);
+    const CommandFrame frame = readCommandFrame(*this);
+    if (!sendWithPayload(eepWriteHeader(frame, address, byteCount)))
         return;
-    }
-    if (!payloadExists(PayloadFileName)) {
-        dialogs().message(NoPayloadMessage);
-        return;
-    }
-    sendCommand(header + readFirstLine(PayloadFileName));
 
     EepromLog->addLine(logTimeStampLine(QDateTime::currentDateTime()));
     EepromLog->addLine(logDetailLine({ConvertedFileName, BmpWidth, BmpHeight, byteCount, address}));
@@ -93,22 +87,26 @@ void TImageForm::btnEepReeadClick()
     const std::int32_t address = parseInteger(edEepAddr->text());
     const std::int32_t lcdY = parseInteger(edLcdY->text());
     const std::int32_t lcdX = parseInteger(edLcdX->text());
-    CommandFrame frame;
-    frame.delimiter = textField(edTxDelim->text());
-    frame.start = textField(edStartChr->text());
-    frame.bufferSize = parseInteger(edMCUBuff->text());
-    const QString command = eepToLcdCommand(frame, address, lcdX, lcdY);
-
-    if (!ComPort1.connected()) {
-        dialogs().message(PortClosedMessage);
-        return;
-    }
-    sendCommand(command);
+    const QString command = eepToLcdCommand(readCommandFrame(*this), address, lcdX, lcdY);
+    if (portOpen(ComPort1))
+        sendCommand(command);
 }
 
 void TImageForm::btnViewLogClick()
 {
     EepromLog->showInFront();
+}
+
+bool TImageForm::sendWithPayload(const QString &header)
+{
+    if (!portOpen(ComPort1))
+        return false;
+    if (!payloadExists(PayloadFileName)) {
+        dialogs().message(NoPayloadMessage);
+        return false;
+    }
+    sendCommand(header + readFirstLine(PayloadFileName));
+    return true;
 }
 
 void TImageForm::sendCommand(const QString &command)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTextCursor>
+#include <QTextDocument>
 
 QString LogDir;
 
@@ -59,10 +60,20 @@ void TEepromLog::addLine(const QString &line)
 {
     QTextCursor end(memLog->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(lineAddition(memLog->toPlainText(), line));
+    end.insertText(lineAddition(logText(), line));
 }
 
 void TEepromLog::saveLog(const QString &path) const
 {
-    saveLogText(path, memLog->toPlainText());
+    saveLogText(path, logText());
+}
+
+// toPlainText() would turn no-break spaces into blanks; the raw text keeps
+// them and marks line ends (Enter and Shift+Enter) by separator characters.
+QString TEepromLog::logText() const
+{
+    QString text = memLog->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }

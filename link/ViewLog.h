@@ -28,4 +28,9 @@ public:
     void addLine(const QString &line);
     // Writes the whole text to `path`; the window keeps it on failure.
     void saveLog(const QString &path) const;
+
+private:
+    // The memo's text with every character as it stands; only its line ends
+    // are "\n".
+    QString logText() const;
 };

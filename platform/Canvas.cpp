@@ -29,8 +29,13 @@ void Brush::setColor(Color color)
         m_style = BrushStyle::Solid;
 }
 
-Canvas::Canvas(QImage image)
-    : m_image(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32))
+Canvas::Canvas(QImage image) : Canvas(image, image.size())
+{
+}
+
+Canvas::Canvas(QImage image, QSize size)
+    : m_image(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32)),
+      m_size(m_image.isNull() && (size.width() == 0 || size.height() == 0) ? size : m_image.size())
 {
 }
 

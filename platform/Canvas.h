@@ -47,11 +47,15 @@ class Canvas
 {
 public:
     explicit Canvas(QImage image = {});
+    // A picture 0 wide or high holds no pixels, so its image is null; the
+    // canvas keeps the size all the same.
+    Canvas(QImage image, QSize size);
 
     QImage &image() { return m_image; }
     const QImage &image() const { return m_image; }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    QSize size() const { return m_size; }
+    int width() const { return m_size.width(); }
+    int height() const { return m_size.height(); }
 
     Pen pen;
     Brush brush;
@@ -92,6 +96,7 @@ private:
     QFont textFont() const;
 
     QImage m_image;
+    QSize m_size;
     QPoint m_penPos;
 };
 

@@ -9,15 +9,14 @@
 #include <chrono>
 #include <functional>
 
-class SettingsStore;
-
 // The serial port component: every line, flow-control, queue and time-out
 // setting, opened and closed through `setConnected`. A setting changed while
 // the port is closed is only recorded and applied when it opens; changed
 // while it is open, it is applied at once (or at the end of changeTogether).
 // A port name without "/" names a device under /dev; a full path is used as it
 // stands. Failures raise Error with the text and OS error number the program
-// shows, e.g. "Unable to open com port (error code: 2)".
+// shows, e.g. "Unable to open com port (error code: 2)". Storing and loading
+// the settings: ComPortRecord.h.
 //
 // The input queue size bounds what the port buffers; the output queue size,
 // DiscardNull, the event character and the event mask have no counterpart on
@@ -31,8 +30,6 @@ public:
     static constexpr std::chrono::milliseconds drainCheckInterval{10};
 
     explicit ComPort(QObject *parent = nullptr);
-
-    static QString systemLocation(const QString &portName);
 
     QString port() const { return m_port; }
     // On an open port a new name closes it and opens it under the new name.
@@ -68,8 +65,8 @@ public:
     void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
 
     // Runs `changes` as one change: on an open port the settings it makes
-    // are applied together at the end (a new port name still reopens the
-    // port at once).
+    // are applied together at the end, also when `changes` fails part way (a
+    // new port name still reopens the port at once).
     void changeTogether(const std::function<void()> &changes);
 
     bool connected() const { return m_serial.isOpen(); }
@@ -85,13 +82,6 @@ public:
     // discarded.
     int writeString(const QString &text);
 
-    // The record "<location>\<objectName>" with Port, BaudRate,
-    // CustomBaudRate (custom rate only), StopBits, DataBits, Parity and
-    // FlowControl. Failures raise "Failed to store settings" and
-    // "Failed to load settings".
-    void storeSettings(SettingsStore &store, const QString &location);
-    void loadSettings(SettingsStore &store, const QString &location);
-
 signals:
     void connectionChanged(bool open);
     // Bytes have arrived and wait in the input queue.
@@ -104,15 +94,9 @@ private:
     void closeDevice();
     void settingsChanged();
     void applySettings();
-    void applyQueueSizes();
-    void applyLineSettings();
-    void applyModemLines();
-    void applyTermiosDetails();
     void setTransmitting(bool busy);
     void checkDrained();
     void serialError(QSerialPort::SerialPortError error);
-    bool lineHungUp() const;
-    int queuedOutput() const;
 
     QSerialPort m_serial;
     QTimer m_drainTimer;

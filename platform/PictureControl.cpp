@@ -34,14 +34,21 @@ PictureControl::PictureControl(QWidget *parent)
 
 Canvas &PictureControl::canvas()
 {
-    if (!hasPicture())
+    if (!m_installed)
         installPicture(Canvas::whiteImage(width(), height()));
     return m_canvas;
 }
 
 void PictureControl::installPicture(QImage image)
 {
-    m_canvas = Canvas(std::move(image));
+    const QSize size = image.size();
+    installPicture(std::move(image), size);
+}
+
+void PictureControl::installPicture(QImage image, QSize size)
+{
+    m_canvas = Canvas(std::move(image), size);
+    m_installed = true;
     if (!m_stretch)
         resize(m_canvas.width(), m_canvas.height());
     update();

@@ -17,13 +17,17 @@ class PictureControl : public QWidget
 public:
     explicit PictureControl(QWidget *parent = nullptr);
 
-    // Without a picture yet, asking for the canvas makes one: a white
-    // bitmap of the control's size.
+    // Before any picture is installed, asking for the canvas makes one: a
+    // white bitmap of the control's size.
     Canvas &canvas();
+    // False for a picture without pixels (0 wide or high) too.
     bool hasPicture() const { return !m_canvas.image().isNull(); }
 
     // A new bitmap with a fresh canvas in its default state.
     void installPicture(QImage image);
+    // The same for a picture that may be 0 wide or high, whose null image
+    // cannot tell its size.
+    void installPicture(QImage image, QSize size);
 
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
@@ -53,6 +57,7 @@ private:
     QImage stretchedPicture() const;
 
     Canvas m_canvas;
+    bool m_installed = false;
     bool m_stretch = false;
     // The left press that may end in a click (not the second of a double click).
     bool m_clickArmed = false;

@@ -77,7 +77,7 @@ int temporaryCounter = 0;
 
 }
 
-TextFileWriter::TextFileWriter(const QString &path) : m_path(path)
+TextFileWriter::TextFileWriter(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     const QByteArray folder = resolvedFolder(path);

@@ -24,8 +24,6 @@ public:
     TextFileWriter(const TextFileWriter &) = delete;
     TextFileWriter &operator=(const TextFileWriter &) = delete;
 
-    const QString &path() const { return m_path; }
-
     void write(const QString &text);
     void write(QByteArrayView bytes);
     void writeLineEnd();
@@ -42,7 +40,6 @@ private:
     void writeOut(QByteArrayView bytes);
     void discard() noexcept;
 
-    QString m_path;
     QByteArray m_target;    // resolved target, also the key of the open-file set
     QByteArray m_temporary; // empty when writing the target in place
     QByteArray m_buffer;

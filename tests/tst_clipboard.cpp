@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ClipboardWatch.h"
 #include "platform/Error.h"
+#include "platform/ScreenCursor.h"
 #include "tests/support/AppHarness.h"
 
 #include <QClipboard>
@@ -150,8 +151,8 @@ private slots:
     void watchNotifiesAtJoinAndOnEveryChangeUntilLeft();
     void pictureOnClipboard_data();
     void pictureOnClipboard();
-    void frameDotsAlternateRoundTheBox_data();
-    void frameDotsAlternateRoundTheBox();
+    void boxFrameIsDottedLikeTheMarquee_data();
+    void boxFrameIsDottedLikeTheMarquee();
 
     void pasteFollowsClipboard_data();
     void pasteFollowsClipboard();
@@ -159,7 +160,9 @@ private slots:
     void cutAndCopyNeedSelection();
     void copyAndCutTakeInterior_data();
     void copyAndCutTakeInterior();
-    void cutWithClearBrushLeavesItSolidWhite();
+    void cutFillsWhiteThroughTheBrush_data();
+    void cutFillsWhiteThroughTheBrush();
+    void copyPastThePictureEdgeIsWhiteBeyond();
     void emptyInteriorDoesNothing();
     void copyWhileBoxFloatsTakesPictureBeneath();
     void editKeysInFieldActOnPicture();
@@ -238,22 +241,29 @@ void ClipboardTest::pictureOnClipboard()
     }
 }
 
-void ClipboardTest::frameDotsAlternateRoundTheBox_data()
+void ClipboardTest::boxFrameIsDottedLikeTheMarquee_data()
 {
     QTest::addColumn<QSize>("box");
-    QTest::addColumn<QList<QPoint>>("dots");
-    QTest::newRow("4 x 3") << QSize(4, 3) << QList<QPoint>{{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}};
-    QTest::newRow("1 x 1") << QSize(1, 1) << QList<QPoint>{{0, 0}};
-    QTest::newRow("3 x 1") << QSize(3, 1) << QList<QPoint>{{0, 0}, {2, 0}};
-    QTest::newRow("1 x 3") << QSize(1, 3) << QList<QPoint>{{0, 0}, {0, 2}};
-    QTest::newRow("empty") << QSize(0, 5) << QList<QPoint>{};
+    QTest::newRow("9 x 7") << QSize(9, 7);
+    QTest::newRow("40 x 3") << QSize(40, 3);
+    QTest::newRow("1 x 1") << QSize(1, 1);
+    QTest::newRow("2 x 12") << QSize(2, 12);
 }
 
-void ClipboardTest::frameDotsAlternateRoundTheBox()
+// The marquee inverts white to black: its pixels are the black ones.
+void ClipboardTest::boxFrameIsDottedLikeTheMarquee()
 {
     QFETCH(QSize, box);
-    QFETCH(QList<QPoint>, dots);
-    QCOMPARE(paste::frameDots(box), dots);
+    AppHarness harness;
+    const QPoint corner(10, 10);
+    selectRectangle(corner, corner + QPoint(box.width(), box.height()));
+    QList<QPoint> marquee;
+    for (int y = 0; y < picture().height(); ++y)
+        for (int x = 0; x < picture().width(); ++x)
+            if (picture().pixel(x, y) == qRgb(0, 0, 0))
+                marquee.append(QPoint(x, y) - corner);
+    QVERIFY(!marquee.isEmpty());
+    QCOMPARE(paste::frameDots(box), marquee);
 }
 
 void ClipboardTest::pasteFollowsClipboard_data()
@@ -368,17 +378,56 @@ void ClipboardTest::copyAndCutTakeInterior()
     QCOMPARE(form().CurrentPoint, to);
 }
 
-void ClipboardTest::cutWithClearBrushLeavesItSolidWhite()
+void ClipboardTest::cutFillsWhiteThroughTheBrush_data()
+{
+    QTest::addColumn<QString>("brushButton");
+    QTest::addColumn<int>("hatchEvery");
+    QTest::addColumn<BrushStyle>("styleAfter");
+    QTest::addColumn<Color>("colourAfter");
+    QTest::newRow("select tool's clear brush") << QString() << 1 << BrushStyle::Solid << White;
+    QTest::newRow("vertical hatch") << QStringLiteral("VerticalBrush") << 8 << BrushStyle::Vertical << Black;
+}
+
+// The selection's interior is columns 11 to 28 and rows 11 to 13.
+void ClipboardTest::cutFillsWhiteThroughTheBrush()
+{
+    QFETCH(QString, brushButton);
+    QFETCH(int, hatchEvery);
+    QFETCH(BrushStyle, styleAfter);
+    QFETCH(Color, colourAfter);
+    AppHarness harness;
+    paintPattern();
+    selectRectangle({10, 10}, {30, 15});
+    QCOMPARE(form().Image1->canvas().brush.style(), BrushStyle::Clear);
+    if (!brushButton.isEmpty())
+        form().findChild<QToolButton *>(brushButton)->click();
+    QImage expected = picture().copy();
+    for (int y = 11; y <= 13; ++y)
+        for (int x = 11; x <= 28; ++x)
+            if (x % hatchEvery == 0)
+                expected.setPixel(x, y, qRgb(255, 255, 255));
+    openEditMenu();
+    form().mmiCut->trigger();
+    QCOMPARE(picture(), expected);
+    QCOMPARE(form().Image1->canvas().brush.style(), styleAfter);
+    QCOMPARE(form().Image1->canvas().brush.color(), colourAfter);
+}
+
+// A selection dragged past the picture's corner: the interior is columns
+// 251 to 260 and rows 121 to 130 of a 256 x 128 picture.
+void ClipboardTest::copyPastThePictureEdgeIsWhiteBeyond()
 {
     AppHarness harness;
     paintPattern();
-    selectRectangle({10, 10}, {20, 15});
-    QCOMPARE(form().Image1->canvas().brush.style(), BrushStyle::Clear);
+    const QImage pattern = picture().copy();
+    selectRectangle({250, 120}, {262, 132});
     openEditMenu();
-    form().mmiCut->trigger();
-    QCOMPARE(picture().pixel(15, 12), qRgb(255, 255, 255));
-    QCOMPARE(form().Image1->canvas().brush.style(), BrushStyle::Solid);
-    QCOMPARE(form().Image1->canvas().brush.color(), White);
+    form().mmiCopy->trigger();
+    QImage expected = solidImage(10, 10, qRgb(255, 255, 255));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            expected.setPixel(x, y, pattern.pixel(251 + x, 121 + y));
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 void ClipboardTest::emptyInteriorDoesNothing()
@@ -565,15 +614,21 @@ void ClipboardTest::rightButtonNeitherDragsNorDrops()
     QVERIFY(!form().PasteDragging);
     QVERIFY(!QGuiApplication::overrideCursor());
 
-    // Another button pressed during a drag ends it, four-way cursor and all.
+    // Another button pressed during a drag ends it and leaves the cursor
+    // alone: the four-way arrow outlives the drag's release.
     Mouse moved(form().pbPasteBox);
     moved.press({5, 5});
     moved.press({5, 5}, Qt::RightButton);
     QVERIFY(!form().PasteDragging);
-    QVERIFY(!QGuiApplication::overrideCursor());
-    moved.release({5, 5}, Qt::RightButton);
-    moved.release({5, 5});
+    const QPoint stopped = form().pbPasteBox->pos();
+    moved.move({20, 20});
+    QCOMPARE(form().pbPasteBox->pos(), stopped);
+    moved.release({20, 20}, Qt::RightButton);
+    moved.release({20, 20});
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::SizeAllCursor);
     QVERIFY(form().PasteActive);
+    screen::clearCursor();
 }
 
 void ClipboardTest::textModeKeepsBoxFloating()

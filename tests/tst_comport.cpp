@@ -1,4 +1,5 @@
 #include "platform/ComPort.h"
+#include "platform/ComPortRecord.h"
 #include "platform/Error.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/PseudoTerminal.h"
@@ -255,6 +256,19 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // Another program holding the line: the device is busy.
+    void portInUseIsBusy()
+    {
+        ComPort holder;
+        holder.setPort(m_line->portName());
+        holder.open();
+        QCOMPARE(errorOf([&] { m_port->open(); }), QStringLiteral("Unable to open com port (error code: 16)"));
+        QVERIFY(!m_port->connected());
+        holder.close();
+        m_port->open();
+        QVERIFY(m_port->connected());
+    }
+
     void refusedSettingsLeaveThePortClosed_data()
     {
         QTest::addColumn<std::function<void(ComPort &)>>("setting");
@@ -430,7 +444,7 @@ private slots:
         setting(*m_port);
         SettingsStore store;
         QCOMPARE(store.filePath(), storePath());
-        m_port->storeSettings(store, location);
+        storePortSettings(*m_port, store, location);
         QCOMPARE(fileContent(storePath()), record(QStringLiteral("ttyS0"), values));
         QVERIFY(!m_port->connected());
     }
@@ -440,7 +454,7 @@ private slots:
         writeFile(storePath(), storeHeader + "[HKEY_CURRENT_USER\\Other]\r\n\"A\"=\"b\"\r\n");
         SettingsStore store;
         m_port->setPort(QStringLiteral("ttyUSB0"));
-        m_port->storeSettings(store, location);
+        storePortSettings(*m_port, store, location);
         QCOMPARE(fileContent(storePath()),
                  storeHeader + "[HKEY_CURRENT_USER\\Other]\r\n\"A\"=\"b\"\r\n\r\n"
                      + record(QStringLiteral("ttyUSB0"), {}).mid(storeHeader.size())
@@ -463,7 +477,8 @@ private slots:
         else
             writeFile(storePath(), existing);
         SettingsStore store;
-        QCOMPARE(errorOf([&] { m_port->storeSettings(store, location); }), QStringLiteral("Failed to store settings"));
+        QCOMPARE(errorOf([&] { storePortSettings(*m_port, store, location); }),
+                 QStringLiteral("Failed to store settings"));
         if (existing.isEmpty())
             QVERIFY(QDir().rmdir(storePath()));
         else
@@ -486,9 +501,9 @@ private slots:
         saved.setTimeouts({-1, 7, 0, 3, 9});
         saved.setInputSize(64);
         SettingsStore store;
-        saved.storeSettings(store, location);
+        storePortSettings(saved, store, location);
 
-        m_port->loadSettings(store, location);
+        loadPortSettings(*m_port, store, location);
         QCOMPARE(m_port->port(), QStringLiteral("ttyUSB3"));
         QCOMPARE(m_port->baudRate(), BaudRate::Custom);
         QCOMPARE(m_port->customBaudRate(), 31250);
@@ -539,7 +554,7 @@ private slots:
         writeFile(storePath(), record(QStringLiteral("ttyS1"), values));
 
         SettingsStore store;
-        m_port->loadSettings(store, location);
+        loadPortSettings(*m_port, store, location);
         QCOMPARE(m_port->port(), QStringLiteral("ttyS1"));
         QCOMPARE(m_port->baudRate(), rate);
         QCOMPARE(m_port->stopBits(), stopBits);
@@ -557,7 +572,7 @@ private slots:
         m_port->setFlowControl(hardware);
         m_port->setStopBits(StopBits::Two);
         SettingsStore store;
-        m_port->loadSettings(store, location);
+        loadPortSettings(*m_port, store, location);
         QCOMPARE(m_port->port(), QString());
         QCOMPARE(m_port->baudRate(), BaudRate::Br9600);
         QCOMPARE(m_port->stopBits(), StopBits::One);
@@ -573,7 +588,8 @@ private slots:
     {
         m_port->open();
         SettingsStore store;
-        QCOMPARE(errorOf([&] { m_port->loadSettings(store, location); }), QStringLiteral("Failed to load settings"));
+        QCOMPARE(errorOf([&] { loadPortSettings(*m_port, store, location); }),
+                 QStringLiteral("Failed to load settings"));
         QVERIFY(!m_port->connected());
         QCOMPARE(m_port->port(), QString());
     }
@@ -584,7 +600,7 @@ private slots:
         m_port->open();
         writeFile(storePath(), record(other.portName(), "\"BaudRate\"=\"2400\"\r\n\"StopBits\"=\"2\"\r\n"));
         SettingsStore store;
-        m_port->loadSettings(store, location);
+        loadPortSettings(*m_port, store, location);
         QVERIFY(m_port->connected());
         QCOMPARE(m_port->port(), other.portName());
         QCOMPARE(other.outputSpeed(), speed_t(B2400));
@@ -615,9 +631,23 @@ private slots:
         m_port->setPort(QStringLiteral("ttyS0"));
         writeFile(storePath(), file);
         SettingsStore store;
-        QCOMPARE(errorOf([&] { m_port->loadSettings(store, location); }), QStringLiteral("Failed to load settings"));
+        QCOMPARE(errorOf([&] { loadPortSettings(*m_port, store, location); }),
+                 QStringLiteral("Failed to load settings"));
         // What was read before the failure keeps its effect.
         QCOMPARE(m_port->port(), portAfter);
+    }
+
+    // What was read before a failure takes effect on the open line too.
+    void failedLoadStillAppliesWhatItReadToAnOpenPort()
+    {
+        m_port->open();
+        writeFile(storePath(), record(m_line->portName(), "\"BaudRate\"=\"2400\"\r\n\"StopBits\"=dword:00000002\r\n"));
+        SettingsStore store;
+        QCOMPARE(errorOf([&] { loadPortSettings(*m_port, store, location); }),
+                 QStringLiteral("Failed to load settings"));
+        QVERIFY(m_port->connected());
+        QCOMPARE(m_port->baudRate(), BaudRate::Br2400);
+        QCOMPARE(m_line->outputSpeed(), speed_t(B2400));
     }
 
     // ---- the store file ----

@@ -194,8 +194,8 @@ private slots:
         QFETCH(bool, ink);
         QCOMPARE(isInk(color), ink);
         const QImage image = filled(1, 1, color);
-        QCOMPARE(packVertical(image).bytes, std::vector<std::uint8_t>{std::uint8_t(ink ? 0x01 : 0)});
-        QCOMPARE(packHorizontal(image).bytes, std::vector<std::uint8_t>{std::uint8_t(ink ? 0x80 : 0)});
+        QCOMPARE(packVertical(image, image.size()).bytes, std::vector<std::uint8_t>{std::uint8_t(ink ? 0x01 : 0)});
+        QCOMPARE(packHorizontal(image, image.size()).bytes, std::vector<std::uint8_t>{std::uint8_t(ink ? 0x80 : 0)});
     }
 
     void outputBase_data()

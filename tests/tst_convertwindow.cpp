@@ -157,6 +157,77 @@ private slots:
         QVERIFY(harness.readFile(harness.path(QStringLiteral(".bas"))).startsWith("; (256 x 128)\r\n"));
     }
 
+    // An empty picture converts as 0 x 0, also in the zoomed view, whose
+    // control is larger than the picture.
+    void emptyPicture_data()
+    {
+        QTest::addColumn<bool>("zoomed");
+        QTest::newRow("normal view") << false;
+        QTest::newRow("zoomed view") << true;
+    }
+
+    void emptyPicture()
+    {
+        QFETCH(bool, zoomed);
+        AppHarness harness;
+        ImageForm->Image1->installPicture(QImage());
+        ImageForm->FitFrame(QSize(0, 0));
+        if (zoomed)
+            QTest::mouseClick(ImageForm->btnZoom, Qt::LeftButton);
+        ImageForm->CurrentFileName = QStringLiteral("none.bmp");
+        ImageForm->edMCUBuff->setText(QString());
+
+        clickHoriz();
+
+        QCOMPARE(harness.dialogs().asked, QStringList());
+        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.bas"))), QByteArray(";none.bmp (0 x 0)\r\n\r\n"));
+        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.eep"))), QByteArray("\r\n"));
+        compareShown(Shown::now(), {";none.bmp (0 x 0)", "SIZE: 0 pixels X:=0 Y:=0 Bytes:=0", "BYTES", "BITS",
+                                    "none.eep", "none.bmp", 0, 0, 0, true, true});
+        QVERIFY(!ImageForm->Image1->hasPicture());
+    }
+
+    // A picture with a side of 0 keeps its other side: the header, the
+    // size figures and the number of listing lines follow the typed size.
+    void emptyPictureKeepsItsSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<QString>("sizeText");
+        QTest::newRow("0 x 16 vertical") << QSize(0, 16) << false
+                                         << QByteArray(";none.bmp (0 x 16)\r\nData: \r\nData: \r\n\r\n")
+                                         << "SIZE: 0 pixels X:=0 Y:=16 Bytes:=0";
+        QTest::newRow("0 x 3 horizontal") << QSize(0, 3) << true
+                                          << QByteArray(";none.bmp (0 x 3)\r\nData: \r\nData: \r\nData: \r\n\r\n")
+                                          << "SIZE: 0 pixels X:=0 Y:=3 Bytes:=0";
+        QTest::newRow("40 x 0 vertical") << QSize(40, 0) << false << QByteArray(";none.bmp (40 x 0)\r\n\r\n")
+                                         << "SIZE: 0 pixels X:=40 Y:=0 Bytes:=0";
+        QTest::newRow("40 x 0 horizontal") << QSize(40, 0) << true << QByteArray(";none.bmp (40 x 0)\r\n\r\n")
+                                           << "SIZE: 0 pixels X:=40 Y:=0 Bytes:=0";
+    }
+
+    void emptyPictureKeepsItsSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, horizontal);
+        QFETCH(QByteArray, listing);
+        QFETCH(QString, sizeText);
+        AppHarness harness;
+        ImageForm->Image1->installPicture(QImage(), size);
+        ImageForm->CurrentFileName = QStringLiteral("none.bmp");
+
+        QTest::mouseClick(horizontal ? ImageForm->Button1 : ImageForm->ConvertBtn, Qt::LeftButton);
+
+        QCOMPARE(harness.dialogs().asked, QStringList());
+        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.bas"))), listing);
+        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.eep"))), QByteArray("\r\n"));
+        QCOMPARE(ImageForm->lbSize->text(), sizeText);
+        QCOMPARE(ImageForm->BmpWidth, size.width());
+        QCOMPARE(ImageForm->BmpHeight, size.height());
+        QCOMPARE(ImageForm->PixelCount, 0);
+    }
+
     // The conversion reads the format and link fields as they stand.
     void fieldsAsTheyStand()
     {

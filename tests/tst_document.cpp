@@ -152,7 +152,9 @@ private slots:
     void newDialogCancelled_data();
     void newDialogCancelled();
     void newDialogIsModelessAndKeepsTexts();
-    void enterIsOk();
+    void emptyPictureStaysEmptyWhenDrawnOn();
+    void enterPressesFocusedButtonElseOk_data();
+    void enterPressesFocusedButtonElseOk();
     void newAfterOpenKeepsCaption();
 };
 
@@ -579,7 +581,8 @@ void TestDocument::newSizesAndNames_data()
                                           << "logo.bmp";
     QTest::newRow("empty name") << "3" << "2" << "" << QSize(3, 2) << QSize(7, 6) << ".bmp";
     QTest::newRow("name ending in .bmp") << "3" << "2" << "pic.bmp" << QSize(3, 2) << QSize(7, 6) << "pic.bmp.bmp";
-    QTest::newRow("0 wide: empty picture") << "0" << "128" << "flat" << QSize(0, 0) << QSize(4, 132) << "flat.bmp";
+    QTest::newRow("0 wide: empty picture") << "0" << "128" << "flat" << QSize(0, 128) << QSize(4, 132) << "flat.bmp";
+    QTest::newRow("0 high: empty picture") << "40" << "0" << "line" << QSize(40, 0) << QSize(44, 4) << "line.bmp";
 }
 
 void TestDocument::newSizesAndNames()
@@ -594,8 +597,16 @@ void TestDocument::newSizesAndNames()
     ImageForm->btnBMPNew->click();
     clickNewOk(width, height, name);
     QVERIFY(errors(harness).isEmpty());
-    QCOMPARE(ImageForm->Image1->hasPicture() ? currentPicture().size() : QSize(0, 0), picture);
+    // A picture 0 wide or high has no pixels but keeps the typed size.
+    QCOMPARE(ImageForm->Image1->canvas().size(), picture);
+    QImage white;
+    if (!picture.isEmpty()) {
+        white = QImage(picture, QImage::Format_RGB32);
+        white.fill(Qt::white);
+    }
+    QCOMPARE(currentPicture(), white);
     QCOMPARE(ImageForm->Panel1->geometry(), QRect(FrameCorner, frame));
+    QCOMPARE(ImageForm->Image1->geometry(), QRect(QPoint(2, 2), picture));
     QCOMPARE(ImageForm->CurrentFileName, fileName);
     QVERIFY(!NewBmp->isVisible());
 }
@@ -695,14 +706,43 @@ void TestDocument::newDialogIsModelessAndKeepsTexts()
     QCOMPARE(NewBmp->edBMPName->text(), QStringLiteral("kept"));
 }
 
-void TestDocument::enterIsOk()
+// Drawing on an empty picture in the zoomed view, whose control is larger
+// than the picture, must not make a picture of the control's size.
+void TestDocument::emptyPictureStaysEmptyWhenDrawnOn()
 {
     AppHarness harness;
     ImageForm->btnBMPNew->click();
+    clickNewOk(QStringLiteral("0"), QStringLiteral("128"), QStringLiteral("flat"));
+    ImageForm->btnZoom->click();
+    QTest::mouseClick(ImageForm->Image1, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(errors(harness).isEmpty());
+    QVERIFY(ImageForm->Modified);
+    QVERIFY(!ImageForm->Image1->hasPicture());
+    QCOMPARE(ImageForm->Image1->canvas().size(), QSize(0, 128));
+}
+
+// Enter in a field is OK; on a focused button it presses that button.
+void TestDocument::enterPressesFocusedButtonElseOk_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("in a field") << "edBmpX" << QSize(9, 128);
+    QTest::newRow("on OK") << "BitBtn1" << QSize(9, 128);
+    QTest::newRow("on Cancel") << "BitBtn2" << QSize(256, 128);
+}
+
+void TestDocument::enterPressesFocusedButtonElseOk()
+{
+    QFETCH(QString, focus);
+    QFETCH(QSize, picture);
+    AppHarness harness;
+    ImageForm->btnBMPNew->click();
     NewBmp->edBmpX->setText(QStringLiteral("9"));
-    QTest::keyClick(NewBmp->edBmpX, Qt::Key_Return);
+    QWidget *focused = NewBmp->findChild<QWidget *>(focus);
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Return);
     QVERIFY(!NewBmp->isVisible());
-    QCOMPARE(currentPicture().size(), QSize(9, 128));
+    QCOMPARE(currentPicture().size(), picture);
 }
 
 void TestDocument::newAfterOpenKeepsCaption()

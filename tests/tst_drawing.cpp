@@ -1,5 +1,6 @@
 #include "app/ImageWin.h"
 #include "app/NewBmpDlg.h"
+#include "editor/ToolCodes.h"
 #include "platform/FontDialog.h"
 #include "tests/support/AppHarness.h"
 
@@ -102,6 +103,9 @@ class TestDrawing : public QObject
     Q_OBJECT
 
 private slots:
+    void startUpDrawsWithTheCanvasDefaults();
+    void toolClickSetsItsPenAndBrush_data();
+    void toolClickSetsItsPenAndBrush();
     void dragShowsRubberBandThenFinalFigure_data();
     void dragShowsRubberBandThenFinalFigure();
     void flatDragLeavesNothing();
@@ -121,6 +125,68 @@ private slots:
     void fontApplyThenCancelKeepsAppliedFont();
     void fontDialogOffersEffectsAndApply();
 };
+
+void TestDrawing::startUpDrawsWithTheCanvasDefaults()
+{
+    AppHarness harness;
+    // No button clicked yet: the line tool draws with the fresh canvas's pen.
+    drag({QPoint(10, 10), QPoint(30, 20)});
+    QCOMPARE(canvas().image(), expectedFigure("LineButton", QPoint(10, 10), QPoint(30, 20)));
+
+    // Nor has a tool button set the clear brush: a shape comes out filled white. Only a
+    // click chooses a shape tool, so the tool is set here the way no button can.
+    canvas().image().fill(Qt::black);
+    ImageForm->CurrentTool = tool::Rectangle;
+    drag({QPoint(10, 10), QPoint(30, 20)});
+    QCOMPARE(canvas().pixel(10, 10), Black);
+    QCOMPARE(canvas().pixel(11, 11), White);
+    QCOMPARE(canvas().pixel(28, 18), White);
+    QCOMPARE(canvas().pixel(29, 19), Black);
+    QCOMPARE(canvas().pixel(30, 20), Black);
+}
+
+void TestDrawing::toolClickSetsItsPenAndBrush_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<PenStyle>("style");
+    QTest::addColumn<Color>("color");
+    QTest::addColumn<int>("width");
+    // With white ink: the shape and freehand tools take it, the marquee is always black.
+    for (const QString &tool : shapeTools + QStringList{"PenButton"})
+        QTest::newRow(qPrintable(tool)) << tool << PenStyle::Solid << White << 5;
+    QTest::newRow("EditSelect") << "EditSelect" << PenStyle::Dot << Black << 1;
+}
+
+void TestDrawing::toolClickSetsItsPenAndBrush()
+{
+    QFETCH(QString, tool);
+    QFETCH(PenStyle, style);
+    QFETCH(Color, color);
+    QFETCH(int, width);
+    AppHarness harness;
+    click(ImageForm->DashPen);
+    click(ImageForm->SolidBrush);
+    typeWidth("5");
+    {
+        // The box is unticked without its handler: the tool click reads the ink from it.
+        const QSignalBlocker quiet(ImageForm->cbInk);
+        ImageForm->cbInk->setChecked(false);
+    }
+    QCOMPARE(ImageForm->InkColor, Black);
+    canvas().pen.mode = PenMode::NotXor;
+
+    click(toolButton(tool));
+    QCOMPARE(ImageForm->InkColor, White);
+    QCOMPARE(canvas().pen.style, style);
+    QCOMPARE(canvas().pen.color, color);
+    QCOMPARE(canvas().pen.width, width);
+    QCOMPARE(canvas().pen.mode, PenMode::NotXor);
+    QCOMPARE(canvas().brush.style(), BrushStyle::Clear);
+    QCOMPARE(canvas().brush.color(), White);
+    // The option buttons keep showing the earlier choices.
+    QVERIFY(ImageForm->DashPen->isChecked());
+    QVERIFY(ImageForm->SolidBrush->isChecked());
+}
 
 void TestDrawing::dragShowsRubberBandThenFinalFigure_data()
 {
@@ -492,8 +558,8 @@ void TestDrawing::penWidthField()
     typeWidth("25");
     QCOMPARE(canvas().pen.width, 25);
     // Each text in one change, as a paste gives it (typed, "101" passes through "10").
-    for (const QString &invalid : {"0", "101", "", "x"}) {
-        ImageForm->PenSize->setText(invalid);
+    for (const char *invalid : {"0", "101", "", "x"}) {
+        ImageForm->PenSize->setText(QString::fromLatin1(invalid));
         QCOMPARE(canvas().pen.width, 25);
     }
 

@@ -1,4 +1,5 @@
 #include "editor/FloodFill.h"
+#include "platform/HatchPattern.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -304,7 +305,7 @@ void TestFloodFill::largeAreaIsFilledCompletely()
 
 // The area by the definition: every pixel reached by 4-neighbour steps over
 // pixels that are not of the border colour.
-static QImage filledPixelByPixel(QImage image, QPoint seed, Color border, Color paint)
+static QImage filledPixelByPixel(QImage image, QPoint seed, Color border, const Brush &brush)
 {
     const QRgb borderRgb = toQRgb(border);
     if (image.pixel(seed) == borderRgb)
@@ -327,8 +328,8 @@ static QImage filledPixelByPixel(QImage image, QPoint seed, Color border, Color 
     }
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (reached.pixelIndex(x, y) == 1)
-                image.setPixel(x, y, toQRgb(paint));
+            if (reached.pixelIndex(x, y) == 1 && hatchCovers(brush.style(), x, y))
+                image.setPixel(x, y, toQRgb(brush.color()));
     return image;
 }
 
@@ -336,13 +337,17 @@ void TestFloodFill::matchesAPixelByPixelSearchOnScatteredBorders_data()
 {
     QTest::addColumn<quint32>("randomSeed");
     QTest::addColumn<int>("borderPercent");
+    QTest::addColumn<BrushStyle>("style");
     QTest::addColumn<Color>("paint");
     for (quint32 randomSeed = 1; randomSeed <= 6; ++randomSeed)
         for (int borderPercent : {30, 40, 55}) {
             QTest::addRow("seed %u, %d%% border, grey", randomSeed, borderPercent)
-                << randomSeed << borderPercent << Grey;
+                << randomSeed << borderPercent << BrushStyle::Solid << Grey;
             QTest::addRow("seed %u, %d%% border, border colour", randomSeed, borderPercent)
-                << randomSeed << borderPercent << Black;
+                << randomSeed << borderPercent << BrushStyle::Solid << Black;
+            // Hatch lines in the border colour cut the area up while it is being filled.
+            QTest::addRow("seed %u, %d%% border, cross hatch in the border colour", randomSeed, borderPercent)
+                << randomSeed << borderPercent << BrushStyle::DiagCross << Black;
         }
 }
 
@@ -351,6 +356,7 @@ void TestFloodFill::matchesAPixelByPixelSearchOnScatteredBorders()
 {
     QFETCH(quint32, randomSeed);
     QFETCH(int, borderPercent);
+    QFETCH(BrushStyle, style);
     QFETCH(Color, paint);
     QRandomGenerator random(randomSeed);
     QImage image = Canvas::whiteImage(97, 61);
@@ -361,8 +367,9 @@ void TestFloodFill::matchesAPixelByPixelSearchOnScatteredBorders()
     const QPoint seed(48, 30);
     image.setPixel(seed, toQRgb(White));
 
-    const QImage expected = filledPixelByPixel(image, seed, Black, paint);
-    floodFill(image, seed, Black, brushOf(BrushStyle::Solid, paint));
+    const Brush brush = brushOf(style, paint);
+    const QImage expected = filledPixelByPixel(image, seed, Black, brush);
+    floodFill(image, seed, Black, brush);
     QCOMPARE(art(image), art(expected));
 }
 

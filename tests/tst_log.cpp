@@ -65,6 +65,10 @@ private slots:
     void exitSavesWhileTicked();
     void closeBoxHidesWithoutSaving();
     void loneLineFeedsSavedBackWithCrLf();
+    void textSavedBackAsLoaded_data();
+    void textSavedBackAsLoaded();
+    void shiftEnterEndsALine();
+    void tabOrder();
     void clearLog_data();
     void clearLog();
     void saveOverDirectoryKeepsWindowAndText();
@@ -139,6 +143,53 @@ void TestLog::loneLineFeedsSavedBackWithCrLf()
     QCOMPARE(EepromLog->memLog->document()->blockCount(), 4);
     clickButton(EepromLog->btnLogExit);
     QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("title\r\nfirst\r\nsecond\r\n"));
+}
+
+// What the window holds is what a save writes: every character kept, only
+// the line ends in CR LF.
+void TestLog::textSavedBackAsLoaded_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray noBreakSpace("a\xC2\xA0" "b\tc\r\n");
+    QTest::newRow("no-break space and tab") << noBreakSpace << noBreakSpace;
+    QTest::newRow("no final line end") << QByteArray("a\rb") << QByteArray("a\r\nb");
+}
+
+void TestLog::textSavedBackAsLoaded()
+{
+    QFETCH(QByteArray, file);
+    AppHarness harness([&](const QString &dir) { AppHarness::writeFile(dir + LogName, file); });
+    clickButton(ImageForm->btnViewLog);
+    clickButton(EepromLog->btnLogExit);
+    QCOMPARE(harness.dialogs().asked, QStringList{});
+    QTEST(AppHarness::readFile(harness.path(LogName)), "saved");
+}
+
+// A line typed with Shift+Enter ends like any other line in the file.
+void TestLog::shiftEnterEndsALine()
+{
+    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
+    clickButton(ImageForm->btnViewLog);
+    typeAtEnd(QStringLiteral("x"));
+    QTest::keyClick(EepromLog->memLog, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(EepromLog->memLog, QStringLiteral("y"));
+    clickButton(EepromLog->btnLogExit);
+    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("old\r\nx\r\ny"));
+}
+
+void TestLog::tabOrder()
+{
+    AppHarness harness;
+    const QList<QWidget *> expected{EepromLog->memLog, EepromLog->btnLogExit, EepromLog->btnLogClear,
+                                    EepromLog->cbMemSaveExit};
+    QWidget *widget = EepromLog->memLog;
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(widget, expected[i]);
+    }
 }
 
 void TestLog::clearLog_data()

@@ -51,6 +51,16 @@ void openPicture(AppHarness &harness, QSize size, const QString &name = QStringL
     QCOMPARE(ImageForm->CurrentFileName, path);
 }
 
+// A picture from the new-image-size dialog: named without a folder, never on disk.
+void newPicture(int width, int height, const QString &name)
+{
+    click(ImageForm->btnBMPNew);
+    setField(NewBmp->edBmpX, QString::number(width));
+    setField(NewBmp->edBmpY, QString::number(height));
+    setField(NewBmp->edBMPName, name);
+    click(NewBmp->BitBtn1);
+}
+
 void convert(Layout layout)
 {
     click(layout == Layout::Vertical ? ImageForm->ConvertBtn : ImageForm->Button1);
@@ -110,6 +120,7 @@ private slots:
     void eepToLcdWithoutConversion();
     void emptyPayloadSendsHeaderAlone();
     void barePayloadNameFollowsWorkingDirectory();
+    void newPictureSizeBeforeNextConversion();
     void refusals_data();
     void refusals();
 
@@ -229,11 +240,7 @@ void TestSend::emptyPayloadSendsHeaderAlone()
 void TestSend::barePayloadNameFollowsWorkingDirectory()
 {
     Bench bench;
-    click(ImageForm->btnBMPNew);
-    setField(NewBmp->edBmpX, QStringLiteral("16"));
-    setField(NewBmp->edBmpY, QStringLiteral("8"));
-    setField(NewBmp->edBMPName, QStringLiteral("fresh"));
-    click(NewBmp->BitBtn1);
+    newPicture(16, 8, QStringLiteral("fresh"));
     convert(Layout::Vertical);
     QCOMPARE(ImageForm->PayloadFileName, QStringLiteral("fresh.eep"));
     bench.openPort();
@@ -249,6 +256,25 @@ void TestSend::barePayloadNameFollowsWorkingDirectory()
     click(ImageForm->btnEepSave);
     QCOMPARE(bench.messages(), QStringList{QStringLiteral("File Does not exist!")});
     QCOMPARE(bench.line.readUntilQuiet(), QByteArray());
+}
+
+// The dialog sets the size the commands send; payload, byte count and the
+// picture named in the log stay those of the last conversion.
+void TestSend::newPictureSizeBeforeNextConversion()
+{
+    Bench bench;
+    openPicture(bench.harness, QSize(128, 64));
+    convert(Layout::Vertical);
+    const QByteArray payload = payloadLine();
+    newPicture(16, 8, QStringLiteral("fresh"));
+    bench.openPort();
+
+    click(ImageForm->btnWrLCD);
+    QCOMPARE(bench.arrived(13 + payload.size()), "@04000001001]" + payload);
+    click(ImageForm->btnEepSave);
+    QCOMPARE(bench.arrived(13 + payload.size()), "@24000000400]" + payload);
+    QCOMPARE(logLines().value(2), QStringLiteral("File: %1 Res:16x8 Bytes: 1024 Addr: 0000 to 03FF")
+                                      .arg(bench.harness.path("logo.bmp")));
 }
 
 void TestSend::refusals_data()
@@ -378,11 +404,7 @@ void TestSend::entryAfterTypedTextStartsOnNewLine()
     Bench bench;
     AppHarness::writeFile(bench.harness.path(LogName), "title\r\n");
     ImageForm->FormShow();
-    click(ImageForm->btnBMPNew);
-    setField(NewBmp->edBmpX, QStringLiteral("16"));
-    setField(NewBmp->edBmpY, QStringLiteral("8"));
-    setField(NewBmp->edBMPName, QStringLiteral("fresh"));
-    click(NewBmp->BitBtn1);
+    newPicture(16, 8, QStringLiteral("fresh"));
     convert(Layout::Vertical);
     bench.openPort();
 
