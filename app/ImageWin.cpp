@@ -4,9 +4,9 @@
 #include "link/LogText.h"
 #include "link/ViewLog.h"
 #include "platform/Application.h"
+#include "platform/WorkingDirectory.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -65,7 +65,7 @@ void TImageForm::FormCreate()
 {
     setWindowTitle(document::plainCaption());
     Memo1->clear();
-    StartDir = QDir::currentPath();
+    StartDir = workingDirectoryWithSlash();
     Modified = false;
     PasteActive = false;
     TextMode = false;
@@ -78,8 +78,6 @@ void TImageForm::FormCreate()
     CurrentTool = 0;
     NormalPanelWidth = Panel1->width();
     NormalPanelHeight = Panel1->height();
-    if (!StartDir.endsWith(u'/'))
-        StartDir += u'/';
     Setup = readSettings(StartDir);
     // Setting a text that differs from the field's fires its change handler,
     // which brings Setup into its stored form.

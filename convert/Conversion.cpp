@@ -4,6 +4,7 @@
 #include "convert/OutputNames.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
+#include "platform/TrimText.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ PayloadDelimiter horizontalDelimiter(const ConversionRequest &request, const Byt
 {
     if (table.bytes.empty())
         return {};
-    return {parseInteger(request.bufferSizeText) / 2, trimmedDelimiter(request.delimiterText).toLocal8Bit()};
+    return {parseInteger(request.bufferSizeText) / 2, trimBlanksAndControls(request.delimiterText).toLocal8Bit()};
 }
 
 void convertInto(const ConversionRequest &request, ConversionOutcome &outcome)

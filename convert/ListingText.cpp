@@ -105,17 +105,6 @@ ListingText composeListing(const QString &header, const ByteTable &table, const 
     return listing;
 }
 
-QString trimmedDelimiter(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QByteArray payloadHex(const ByteTable &table, const PayloadDelimiter &delimiter)
 {
     const qsizetype count = qsizetype(table.bytes.size());

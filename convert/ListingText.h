@@ -48,9 +48,6 @@ struct PayloadDelimiter
     QByteArray text;
 };
 
-// The delimiter field's text with characters of code 32 or less removed at
-// both ends.
-QString trimmedDelimiter(const QString &text);
 
 // All bytes of the table as uppercase hex digits on one line, without a line end.
 QByteArray payloadHex(const ByteTable &table, const PayloadDelimiter &delimiter = {});

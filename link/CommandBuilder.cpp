@@ -1,13 +1,9 @@
 #include "link/CommandBuilder.h"
 
 #include "platform/NumberText.h"
+#include "platform/TrimText.h"
 
 namespace {
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= u' ';
-}
 
 QString header(const CommandFrame &frame, QChar code, const QString &parameters)
 {
@@ -18,13 +14,7 @@ QString header(const CommandFrame &frame, QChar code, const QString &parameters)
 
 QString textField(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return trimBlanksAndControls(text);
 }
 
 QString byteField(std::int32_t value)

@@ -3,8 +3,8 @@
 #include "link/LogText.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/WorkingDirectory.h"
 
-#include <QDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -29,9 +29,7 @@ TEepromLog::TEepromLog(QWidget *parent) : QWidget(parent)
 
 void TEepromLog::FormCreate()
 {
-    LogDir = QDir::currentPath();
-    if (!LogDir.endsWith(u'/'))
-        LogDir += u'/';
+    LogDir = workingDirectoryWithSlash();
 }
 
 void TEepromLog::btnLogExitClick()
