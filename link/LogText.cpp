@@ -1,9 +1,9 @@
 #include "link/LogText.h"
 
 #include "platform/Error.h"
+#include "platform/SafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString lineAddition(const QString &text, const QString &line)
 {
@@ -32,14 +32,15 @@ QString logTextOfLines(const QStringList &lines)
 
 void saveLogText(const QString &path, const QString &text)
 {
-    // Unbuffered, so a failing write shows in its own result: Qt 6.4's
-    // QSaveFile commits even when the flush of its buffer has failed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Error(QStringLiteral("Cannot create file %1").arg(path));
     QString fileText = text;
     fileText.replace(u'\n', QStringLiteral("\r\n"));
     const QByteArray bytes = fileText.toLocal8Bit();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    switch (saveFile(path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); })) {
+    case SaveResult::Saved:
+        return;
+    case SaveResult::CannotCreate:
+        throw Error(QStringLiteral("Cannot create file %1").arg(path));
+    case SaveResult::WriteFailed:
         throw Error(QStringLiteral("Stream write error"));
+    }
 }

@@ -2,12 +2,11 @@
 
 #include "platform/Error.h"
 #include "platform/PictureSize.h"
+#include "platform/SafeSave.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -389,24 +388,13 @@ QImage read(const QString &path)
 
 void write(const QImage &picture, const QString &path)
 {
-    const QString createError = QStringLiteral("Cannot create file %1").arg(path);
-    // A device (say /dev/full) is written in place: renaming a temporary file
-    // over it would replace the device.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly))
-            fail(createError);
-        writePicture(device, picture);
-        if (!device.flush())
-            fail(WriteError);
-        return;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(createError);
-    writePicture(file, picture);
-    if (!file.commit())
+    const SaveResult result = saveFile(path, [&](QIODevice &file) {
+        writePicture(file, picture);
+        return true;
+    });
+    if (result == SaveResult::CannotCreate)
+        fail(QStringLiteral("Cannot create file %1").arg(path));
+    if (result == SaveResult::WriteFailed)
         fail(WriteError);
 }
 

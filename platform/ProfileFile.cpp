@@ -1,7 +1,8 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/SafeSave.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -118,10 +119,8 @@ bool ProfileFile::writeSection(const QString &section, const Values &values) con
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray text;
     for (const QString &line : lines)
-        file.write(line.toLocal8Bit() + "\r\n");
-    return file.commit();
+        text += line.toLocal8Bit() + "\r\n";
+    return saveFile(m_path, [&](QIODevice &file) { return file.write(text) == text.size(); }) == SaveResult::Saved;
 }

@@ -1,9 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/SafeSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -147,13 +148,8 @@ bool SettingsStore::write() const
 {
     if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
         return false;
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray text = fileText();
-    if (file.write(text) != text.size())
-        return false;
-    return file.commit();
+    return saveFile(m_filePath, [&](QIODevice &file) { return file.write(text) == text.size(); }) == SaveResult::Saved;
 }
 
 const SettingsStore::Key *SettingsStore::findKey(const QString &path) const

@@ -1,5 +1,7 @@
 #include "platform/BmpFile.h"
-#include "platform/Error.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -34,16 +34,6 @@ QByteArray fixture(const QString &name)
     return file.readAll();
 }
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return {};
-}
-
 QImage picture(const QList<QList<QRgb>> &rows)
 {
     QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
@@ -51,19 +41,6 @@ QImage picture(const QList<QList<QRgb>> &rows)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, rows[y][x]);
     return image;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // An 8-bit run-length picture whose data is only the end-of-bitmap mark:
@@ -243,7 +220,7 @@ void TestBmp::writtenFileIsPlain24BitBmp()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.bmp"));
     bmp::write(picture(Colour), path);
-    const QByteArray bytes = fileBytes(path);
+    const QByteArray bytes = readFile(path);
     const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
     QCOMPARE(bytes.left(2), QByteArray("BM"));
@@ -277,7 +254,7 @@ void TestBmp::saveReplacesExistingFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pic.bmp"));
-    writeBytes(path, QByteArray(5000, 'x'));
+    writeFile(path, QByteArray(5000, 'x'));
     bmp::write(picture(Colour), path);
     QCOMPARE(bmp::read(path), picture(Colour));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.bmp")});
@@ -288,7 +265,7 @@ void TestBmp::emptyPictureRoundTrips()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.bmp"));
     bmp::write(QImage(), path);
-    QCOMPARE(fileBytes(path).size(), 54);
+    QCOMPARE(readFile(path).size(), 54);
     QVERIFY(bmp::read(path).isNull());
 }
 
@@ -305,7 +282,7 @@ void TestBmp::cannotCreate()
     QFETCH(QString, target);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
-    writeBytes(dir.filePath(QStringLiteral("plain")), "x");
+    writeFile(dir.filePath(QStringLiteral("plain")), "x");
     const QString path = dir.filePath(target);
     QCOMPARE(errorOf([&] { bmp::write(picture(Colour), path); }), QStringLiteral("Cannot create file ") + path);
 }
@@ -329,22 +306,14 @@ void TestBmp::failedSaveLeavesOldFileIntact()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pic.bmp"));
     bmp::write(picture(Colour), path);
-    const QByteArray old = fileBytes(path);
+    const QByteArray old = readFile(path);
 
-    // A file-size limit makes the kernel refuse the new file's writes, as a
-    // full disk would.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous = {};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const QString error = errorOf([&] { bmp::write(QImage(200, 200, QImage::Format_RGB32), path); });
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-
-    QCOMPARE(error, QStringLiteral("Stream write error"));
-    QCOMPARE(fileBytes(path), old);
+    {
+        FileSizeLimit limit(4096);
+        QCOMPARE(errorOf([&] { bmp::write(QImage(200, 200, QImage::Format_RGB32), path); }),
+                 QStringLiteral("Stream write error"));
+    }
+    QCOMPARE(readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pic.bmp")});
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "tests/support/Pictures.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -274,9 +275,7 @@ void TestCanvas::notXorCoversEachPixelOnce()
     QFETCH(BrushStyle, brush);
 
     const auto draw = [&](Color background, PenMode mode) {
-        QImage image(40, 30, QImage::Format_RGB32);
-        image.fill(toQRgb(background));
-        Canvas canvas(image);
+        Canvas canvas(filledPicture(40, 30, toQRgb(background)));
         canvas.pen = {Black, style, width, mode};
         canvas.brush.setStyle(brush);
         if (brush != BrushStyle::Clear)
@@ -368,9 +367,7 @@ void TestCanvas::clearPenDrawsNoLine()
 
 void TestCanvas::solidBrushFillsInside()
 {
-    QImage grey(8, 6, QImage::Format_RGB32);
-    grey.fill(qRgb(0x80, 0x80, 0x80));
-    Canvas canvas(grey);
+    Canvas canvas(filledPicture(8, 6, qRgb(0x80, 0x80, 0x80)));
     canvas.brush.setColor(Black);
     canvas.pen.color = White;
     canvas.rectangle(QPoint(0, 0), QPoint(6, 5));
@@ -389,9 +386,7 @@ void TestCanvas::hatchLeavesBackground()
         {BrushStyle::DiagCross, {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {9, 6}, {8, 7}, {7, 8}, {6, 9}}},
     };
     for (const auto &[style, lines] : cases) {
-        QImage grey(12, 10, QImage::Format_RGB32);
-        grey.fill(qRgb(0x80, 0x80, 0x80));
-        Canvas canvas(grey);
+        Canvas canvas(filledPicture(12, 10, qRgb(0x80, 0x80, 0x80)));
         canvas.pen.style = PenStyle::Clear;
         canvas.brush.setColor(White);
         canvas.brush.setStyle(style);
@@ -473,9 +468,7 @@ void TestCanvas::textBoxOnlyWithSolidBrush()
 {
     const QRgb grey = qRgb(0x80, 0x80, 0x80);
     const auto draw = [&](BrushStyle style, PenMode mode, const QString &text) {
-        QImage image(60, 30, QImage::Format_RGB32);
-        image.fill(grey);
-        Canvas canvas(image);
+        Canvas canvas(filledPicture(60, 30, grey));
         canvas.brush.setColor(Black);
         canvas.brush.setStyle(style);
         canvas.pen.mode = mode;

@@ -3,9 +3,10 @@
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/ClipboardWatch.h"
-#include "platform/Error.h"
 #include "platform/ScreenCursor.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/Pictures.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,13 +34,6 @@ void paintPattern()
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x, y * 2, 77));
     form().Image1->refresh();
-}
-
-QImage solidImage(int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 // Another program puts something on the clipboard.
@@ -197,7 +191,7 @@ void ClipboardTest::watchNotifiesAtJoinAndOnEveryChangeUntilLeft()
     watch.join();
     QCOMPARE(changes.count(), 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("text"));
-    offerPicture(solidImage(2, 2, qRgb(0, 0, 0)));
+    offerPicture(filledPicture(2, 2, qRgb(0, 0, 0)));
     QGuiApplication::clipboard()->clear();
     QCOMPARE(changes.count(), 4);
     watch.leave();
@@ -230,14 +224,9 @@ void ClipboardTest::pictureOnClipboard()
     if (picture) {
         const QImage taken = clipboard::takePicture();
         QCOMPARE(taken.format(), QImage::Format_RGB32);
-        QCOMPARE(taken, solidImage(3, 2, qRgb(10, 20, 30)));
+        QCOMPARE(taken, filledPicture(3, 2, qRgb(10, 20, 30)));
     } else {
-        try {
-            clipboard::takePicture();
-            QFAIL("a picture was taken from a clipboard without one");
-        } catch (const Error &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unsupported clipboard format"));
-        }
+        QCOMPARE(errorOf([] { clipboard::takePicture(); }), QStringLiteral("Unsupported clipboard format"));
     }
 }
 
@@ -277,12 +266,12 @@ void ClipboardTest::pasteFollowsClipboard()
 {
     QFETCH(bool, pictureAtStart);
     if (pictureAtStart)
-        offerPicture(solidImage(4, 4, qRgb(1, 2, 3)));
+        offerPicture(filledPicture(4, 4, qRgb(1, 2, 3)));
     AppHarness harness;
     QCOMPARE(form().mmiPaste->isEnabled(), pictureAtStart);
     QGuiApplication::clipboard()->setText(QStringLiteral("only text"));
     QVERIFY(!form().mmiPaste->isEnabled());
-    offerPicture(solidImage(4, 4, qRgb(1, 2, 3)));
+    offerPicture(filledPicture(4, 4, qRgb(1, 2, 3)));
     QVERIFY(form().mmiPaste->isEnabled());
     QGuiApplication::clipboard()->clear();
     QVERIFY(!form().mmiPaste->isEnabled());
@@ -364,7 +353,7 @@ void ClipboardTest::copyAndCutTakeInterior()
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), pattern.copy(11, 11, 8, 3));
     QCOMPARE(picture(), withMarquee);
 
-    offerPicture(solidImage(1, 1, qRgb(9, 9, 9)));
+    offerPicture(filledPicture(1, 1, qRgb(9, 9, 9)));
     openEditMenu();
     form().mmiCut->trigger();
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), pattern.copy(11, 11, 8, 3));
@@ -423,7 +412,7 @@ void ClipboardTest::copyPastThePictureEdgeIsWhiteBeyond()
     selectRectangle({250, 120}, {262, 132});
     openEditMenu();
     form().mmiCopy->trigger();
-    QImage expected = solidImage(10, 10, qRgb(255, 255, 255));
+    QImage expected = filledPicture(10, 10, qRgb(255, 255, 255));
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 5; ++x)
             expected.setPixel(x, y, pattern.pixel(251 + x, 121 + y));
@@ -434,7 +423,7 @@ void ClipboardTest::emptyInteriorDoesNothing()
 {
     AppHarness harness;
     paintPattern();
-    const QImage kept = solidImage(2, 2, qRgb(5, 6, 7));
+    const QImage kept = filledPicture(2, 2, qRgb(5, 6, 7));
     offerPicture(kept);
     selectRectangle({10, 10}, {12, 30});
     const QImage withMarquee = picture().copy();
@@ -452,7 +441,7 @@ void ClipboardTest::copyWhileBoxFloatsTakesPictureBeneath()
     paintPattern();
     const QImage pattern = picture().copy();
     selectRectangle({10, 10}, {20, 15});
-    offerPicture(solidImage(40, 40, qRgb(255, 0, 0)));
+    offerPicture(filledPicture(40, 40, qRgb(255, 0, 0)));
     form().mmiPaste->trigger();
     QVERIFY(form().PasteActive);
     pressKey(form().Image1, Qt::Key_C);
@@ -508,7 +497,7 @@ void ClipboardTest::pasteErasesMarqueeAndFloatsAtTopLeft()
     QCOMPARE(form().pbPasteBox->isEnabled(), false);
     const QImage white = picture().copy();
     selectRectangle({10, 10}, {20, 15});
-    offerPicture(solidImage(7, 5, qRgb(0, 0, 255)));
+    offerPicture(filledPicture(7, 5, qRgb(0, 0, 255)));
     form().mmiPaste->trigger();
     QCOMPARE(picture(), white);
     QVERIFY(!form().MarqueeShown);
@@ -523,11 +512,11 @@ void ClipboardTest::pasteErasesMarqueeAndFloatsAtTopLeft()
 void ClipboardTest::pressWithoutMoveDropsAtOrigin()
 {
     AppHarness harness;
-    const QImage buffer = solidImage(5, 4, qRgb(0, 0, 0));
+    const QImage buffer = filledPicture(5, 4, qRgb(0, 0, 0));
     offerPicture(buffer);
     form().mmiPaste->trigger();
     clickPicture({100, 100});
-    QImage expected = solidImage(256, 128, qRgb(255, 255, 255));
+    QImage expected = filledPicture(256, 128, qRgb(255, 255, 255));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
             expected.setPixel(x, y, qRgb(0, 0, 0));
@@ -555,7 +544,7 @@ void ClipboardTest::droppedWhereDragged()
     QFETCH(QPoint, by);
     QFETCH(QRect, landed);
     AppHarness harness;
-    offerPicture(solidImage(10, 6, qRgb(0, 128, 0)));
+    offerPicture(filledPicture(10, 6, qRgb(0, 128, 0)));
     form().mmiPaste->trigger();
     const QImage white = picture().copy();
     dragPasteBox(by);
@@ -572,14 +561,14 @@ void ClipboardTest::droppedWhereDragged()
 void ClipboardTest::secondPasteReplacesFirst()
 {
     AppHarness harness;
-    offerPicture(solidImage(10, 10, qRgb(255, 0, 0)));
+    offerPicture(filledPicture(10, 10, qRgb(255, 0, 0)));
     form().mmiPaste->trigger();
     dragPasteBox({50, 50});
-    offerPicture(solidImage(3, 2, qRgb(0, 0, 255)));
+    offerPicture(filledPicture(3, 2, qRgb(0, 0, 255)));
     form().mmiPaste->trigger();
     QCOMPARE(form().pbPasteBox->geometry(), QRect(form().Image1->pos(), QSize(3, 2)));
     clickPicture({128, 64});
-    QImage expected = solidImage(256, 128, qRgb(255, 255, 255));
+    QImage expected = filledPicture(256, 128, qRgb(255, 255, 255));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             expected.setPixel(x, y, qRgb(0, 0, 255));
@@ -590,7 +579,7 @@ void ClipboardTest::rightButtonNeitherDragsNorDrops()
 {
     AppHarness harness;
     const QImage white = picture().copy();
-    offerPicture(solidImage(20, 20, qRgb(0, 0, 0)));
+    offerPicture(filledPicture(20, 20, qRgb(0, 0, 0)));
     form().mmiPaste->trigger();
     const QRect place = form().pbPasteBox->geometry();
     Mouse box(form().pbPasteBox);
@@ -635,7 +624,7 @@ void ClipboardTest::textModeKeepsBoxFloating()
 {
     AppHarness harness;
     const QImage white = picture().copy();
-    offerPicture(solidImage(20, 20, qRgb(0, 0, 0)));
+    offerPicture(filledPicture(20, 20, qRgb(0, 0, 0)));
     form().mmiPaste->trigger();
     form().TextButton->click();
     clickPicture({100, 60});
@@ -664,7 +653,7 @@ void ClipboardTest::draggedBoxShowsOnlyFrame()
 {
     AppHarness harness;
     paintPattern();
-    offerPicture(solidImage(9, 7, qRgb(0, 0, 0)));
+    offerPicture(filledPicture(9, 7, qRgb(0, 0, 0)));
     form().mmiPaste->trigger();
     Mouse box(form().pbPasteBox);
     box.press({4, 4});
@@ -680,7 +669,7 @@ void ClipboardTest::draggedBoxShowsOnlyFrame()
 void ClipboardTest::pasteWithoutPictureFails()
 {
     AppHarness harness;
-    offerPicture(solidImage(6, 6, qRgb(0, 0, 0)));
+    offerPicture(filledPicture(6, 6, qRgb(0, 0, 0)));
     form().mmiPaste->trigger();
     dragPasteBox({40, 20});
     clickPicture({200, 100});
@@ -693,7 +682,7 @@ void ClipboardTest::pasteWithoutPictureFails()
     QVERIFY(!form().PasteActive);
     QVERIFY(!form().pbPasteBox->isVisible());
     QCOMPARE(form().pbPasteBox->geometry(), place);
-    QCOMPARE(form().PasteBuffer, solidImage(6, 6, qRgb(0, 0, 0)));
+    QCOMPARE(form().PasteBuffer, filledPicture(6, 6, qRgb(0, 0, 0)));
     QCOMPARE(picture(), before);
 }
 
@@ -713,7 +702,7 @@ void ClipboardTest::enlargedViewShowsAndDropsAtScale()
     paintPattern();
     form().btnZoom->click();
     QVERIFY(form().Image1->stretch());
-    const QImage buffer = solidImage(10, 10, qRgb(0, 0, 0));
+    const QImage buffer = filledPicture(10, 10, qRgb(0, 0, 0));
     offerPicture(buffer);
     form().mmiPaste->trigger();
     PictureControl *view = form().Image1;
@@ -742,7 +731,7 @@ void ClipboardTest::enlargedViewShowsAndDropsAtScale()
 void ClipboardTest::zoomWhileFloatingKeepsPlace()
 {
     AppHarness harness;
-    offerPicture(solidImage(10, 10, qRgb(0, 0, 0)));
+    offerPicture(filledPicture(10, 10, qRgb(0, 0, 0)));
     form().mmiPaste->trigger();
     dragPasteBox({30, 20});
     PictureControl *view = form().Image1;

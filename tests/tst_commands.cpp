@@ -1,59 +1,19 @@
 #include "link/CommandBuilder.h"
 #include "link/LogEntry.h"
 #include "link/LogText.h"
-#include "platform/Error.h"
 #include "platform/NumberText.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 enum class Command { WriteLcd, EepWrite, EepToLcd };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Lowers the file-size limit for one scope, so writes past it fail for real
-// (EFBIG) as they would on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 }
 
@@ -303,23 +263,13 @@ void TestCommands::readingFailures()
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath("eeprom.log");
-    try {
-        readLogLines(missing);
-        QFAIL("a missing file was read");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), "Cannot open file " + missing);
-    }
+    QCOMPARE(errorOf([&] { readLogLines(missing); }), "Cannot open file " + missing);
 
     QFile huge(dir.filePath("huge.log"));
     QVERIFY(huge.open(QIODevice::WriteOnly));
     QVERIFY(huge.resize(LogCapacityBytes + 1));
     huge.close();
-    try {
-        readLogLines(huge.fileName());
-        QFAIL("an oversized file was read");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), "Text exceeds memo capacity");
-    }
+    QCOMPARE(errorOf([&] { readLogLines(huge.fileName()); }), QStringLiteral("Text exceeds memo capacity"));
 }
 
 void TestCommands::savingWritesCrLf()
@@ -328,7 +278,7 @@ void TestCommands::savingWritesCrLf()
     const QString path = dir.filePath("eeprom.log");
     writeFile(path, "an older and much longer log\r\n");
     saveLogText(path, "title\nstamp\ntyped");
-    QCOMPARE(fileBytes(path), QByteArray("title\r\nstamp\r\ntyped"));
+    QCOMPARE(readFile(path), QByteArray("title\r\nstamp\r\ntyped"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"eeprom.log"});
 }
 
@@ -338,13 +288,8 @@ void TestCommands::savingOverDirectoryFails()
     const QString path = dir.filePath("eeprom.log");
     QVERIFY(QDir(dir.path()).mkdir("eeprom.log"));
     writeFile(path + "/inside", "kept");
-    try {
-        saveLogText(path, "title\n");
-        QFAIL("saved over a directory");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), "Cannot create file " + path);
-    }
-    QCOMPARE(fileBytes(path + "/inside"), QByteArray("kept"));
+    QCOMPARE(errorOf([&] { saveLogText(path, "title\n"); }), "Cannot create file " + path);
+    QCOMPARE(readFile(path + "/inside"), QByteArray("kept"));
 }
 
 void TestCommands::failedWriteKeepsPreviousFile()
@@ -354,14 +299,9 @@ void TestCommands::failedWriteKeepsPreviousFile()
     writeFile(path, "previous log\r\n");
     {
         FileSizeLimit limit(1024);
-        try {
-            saveLogText(path, QString(4096, u'x'));
-            QFAIL("a write past the size limit succeeded");
-        } catch (const Error &e) {
-            QCOMPARE(e.message(), "Stream write error");
-        }
+        QCOMPARE(errorOf([&] { saveLogText(path, QString(4096, u'x')); }), QStringLiteral("Stream write error"));
     }
-    QCOMPARE(fileBytes(path), QByteArray("previous log\r\n"));
+    QCOMPARE(readFile(path), QByteArray("previous log\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"eeprom.log"});
 }
 

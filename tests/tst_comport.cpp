@@ -1,7 +1,8 @@
 #include "platform/ComPort.h"
 #include "platform/ComPortRecord.h"
-#include "platform/Error.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QDir>
@@ -17,32 +18,6 @@ namespace {
 
 const QString location = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\VediVidos");
 const QByteArray storeHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.message();
-    }
-    return {};
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 struct LineFormat
 {
@@ -445,7 +420,7 @@ private slots:
         SettingsStore store;
         QCOMPARE(store.filePath(), storePath());
         storePortSettings(*m_port, store, location);
-        QCOMPARE(fileContent(storePath()), record(QStringLiteral("ttyS0"), values));
+        QCOMPARE(readFile(storePath()), record(QStringLiteral("ttyS0"), values));
         QVERIFY(!m_port->connected());
     }
 
@@ -455,7 +430,7 @@ private slots:
         SettingsStore store;
         m_port->setPort(QStringLiteral("ttyUSB0"));
         storePortSettings(*m_port, store, location);
-        QCOMPARE(fileContent(storePath()),
+        QCOMPARE(readFile(storePath()),
                  storeHeader + "[HKEY_CURRENT_USER\\Other]\r\n\"A\"=\"b\"\r\n\r\n"
                      + record(QStringLiteral("ttyUSB0"), {}).mid(storeHeader.size())
                      + "\"BaudRate\"=\"19200\"\r\n\"StopBits\"=\"1\"\r\n\"DataBits\"=\"8\"\r\n"
@@ -482,7 +457,7 @@ private slots:
         if (existing.isEmpty())
             QVERIFY(QDir().rmdir(storePath()));
         else
-            QCOMPARE(fileContent(storePath()), existing);
+            QCOMPARE(readFile(storePath()), existing);
     }
 
     void loadRestoresWhatWasStored()
@@ -580,7 +555,7 @@ private slots:
         QCOMPARE(m_port->parity().bits, Parity::None);
         QCOMPARE(m_port->flowControl(), hardware);
         // Loading creates the key, as saving does.
-        QCOMPARE(fileContent(storePath()), storeHeader + "[HKEY_LOCAL_MACHINE\\Software\\VediVidos\\ComPort1]\r\n");
+        QCOMPARE(readFile(storePath()), storeHeader + "[HKEY_LOCAL_MACHINE\\Software\\VediVidos\\ComPort1]\r\n");
         QCOMPARE(errorOf([&] { m_port->open(); }), QStringLiteral("Unable to open com port (error code: 2)"));
     }
 
@@ -662,7 +637,7 @@ private slots:
                          StoredValue::fromNumber(0xFFFFFFFFu));
         written.createKey(QStringLiteral("HKEY_CURRENT_USER\\Empty"));
         QVERIFY(written.write());
-        QCOMPARE(fileContent(path),
+        QCOMPARE(readFile(path),
                  storeHeader + "[HKEY_CURRENT_USER\\A]\r\n\"Quote\\\"And\\\\Slash\"=\"C:\\\\dir \\\"x\\\"\"\r\n"
                                "\"Big\"=dword:ffffffff\r\n\r\n[HKEY_CURRENT_USER\\Empty]\r\n");
 

@@ -4,6 +4,9 @@
 #include "convert/OutputNames.h"
 #include "convert/PixelTest.h"
 #include "platform/Canvas.h"
+#include "tests/support/ArrowExample.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,33 +28,6 @@ QImage picture(const QStringList &rows)
             if (rows[y][x] == u'#')
                 image.setPixel(x, y, qRgb(0, 0, 0));
     return image;
-}
-
-QImage filled(int width, int height, Color color)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(toQRgb(color));
-    return image;
-}
-
-QImage blackPicture(int width, int height)
-{
-    return filled(width, height, Black);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray crlfLines(const QStringList &lines)
@@ -143,8 +119,8 @@ private:
         [&] { QVERIFY(outcome.completed()); }();
         QStringList lines = viewLines(outcome);
         const QString base = r.currentFileName.left(r.currentFileName.size() - 4);
-        const QByteArray listing = contents(base + u'.' + r.extension);
-        const QByteArray payload = contents(base + QStringLiteral(".eep"));
+        const QByteArray listing = readFile(base + u'.' + r.extension);
+        const QByteArray payload = readFile(base + QStringLiteral(".eep"));
         [&] {
             QCOMPARE(lines.front(), headerLine(r.currentFileName, r.picture.width(), r.picture.height()));
             QCOMPARE(listing, crlfLines(lines) + "\r\n");
@@ -193,7 +169,7 @@ private slots:
         QFETCH(uint, color);
         QFETCH(bool, ink);
         QCOMPARE(isInk(color), ink);
-        const QImage image = filled(1, 1, color);
+        const QImage image = filledPicture(1, 1, toQRgb(color));
         QCOMPARE(packVertical(image, image.size()).bytes, std::vector<std::uint8_t>{std::uint8_t(ink ? 0x01 : 0)});
         QCOMPARE(packHorizontal(image, image.size()).bytes, std::vector<std::uint8_t>{std::uint8_t(ink ? 0x80 : 0)});
     }
@@ -232,33 +208,25 @@ private slots:
 
     void arrowExample_data()
     {
-        QTest::addColumn<bool>("addLineFeed");
-        QTest::addColumn<QByteArray>("listing");
-        QTest::newRow("Add LF ticked")
-            << true << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;\r\nData: $FF,$80,$00;\r\n\r\n");
-        QTest::newRow("Add LF cleared") << false
-                                        << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;Data: $FF,$80,$00;\r\n");
+        addArrowListingRows();
     }
 
     void arrowExample()
     {
         QFETCH(bool, addLineFeed);
         QFETCH(QByteArray, listing);
-        QStringList rows(16, QStringLiteral("#.."));
-        rows[0] = rows[15] = QStringLiteral("##.");
-        ConversionRequest r = request(Layout::Vertical, picture(rows), QStringLiteral("arrow.bmp"));
+        ConversionRequest r = request(Layout::Vertical, arrowPicture(), QStringLiteral("arrow.bmp"));
         r.format.addLineFeed = addLineFeed;
         const QString path = file(QStringLiteral("arrow.bmp"));
 
         const ConversionOutcome outcome = convertPicture(r);
 
         QVERIFY(outcome.completed());
-        QCOMPARE(contents(file(QStringLiteral("arrow.bas"))), QString::fromLatin1(listing).arg(path).toLocal8Bit());
-        QCOMPARE(contents(file(QStringLiteral("arrow.eep"))), QByteArray("FF0100FF8000\r\n"));
+        QCOMPARE(readFile(file(QStringLiteral("arrow.bas"))), QString::fromLatin1(listing).arg(path).toLocal8Bit());
+        QCOMPARE(readFile(file(QStringLiteral("arrow.eep"))), ArrowPayloadFile);
         QVERIFY(outcome.listingViewCleared);
-        QCOMPARE(viewLines(outcome),
-                 (QStringList{u';' + path + QStringLiteral(" (3 x 16)"), "Data: $FF,$01,$00;", "Data: $FF,$80,$00;"}));
-        QCOMPARE(outcome.sizeText, QStringLiteral("SIZE: 48 pixels X:=3 Y:=16 Bytes:=6"));
+        QCOMPARE(viewLines(outcome), arrowViewLines(path));
+        QCOMPARE(outcome.sizeText, ArrowSizeText);
         QCOMPARE(outcome.record.payloadFileName, file(QStringLiteral("arrow.eep")));
         QCOMPARE(outcome.record.convertedFileName, path);
         QCOMPARE(outcome.record.pixelCount, qint64(48));
@@ -420,7 +388,7 @@ private slots:
         ConversionRequest r = request(Layout::Vertical, blackPicture(1, 1));
         r.extension = extension;
         QVERIFY(convertPicture(r).completed());
-        QCOMPARE(contents(file(listingName)), crlfLines({headerLine(r.currentFileName, 1, 1), "Data: $01;", ""}));
+        QCOMPARE(readFile(file(listingName)), crlfLines({headerLine(r.currentFileName, 1, 1), "Data: $01;", ""}));
     }
 
     void bufferSizes_data()
@@ -496,7 +464,7 @@ private slots:
         r.format.addLineFeed = false;
         const ConversionOutcome outcome = convertPicture(r);
         QVERIFY(outcome.completed());
-        QCOMPARE(contents(file(QStringLiteral("pic.bas"))),
+        QCOMPARE(readFile(file(QStringLiteral("pic.bas"))),
                  crlfLines({headerLine(r.currentFileName, 9, 3),
                             "Data: $FF,$80;Data: $FF,$80;Data: $FF,$80;"}));
         QCOMPARE(viewLines(outcome).size(), 4);
@@ -544,8 +512,8 @@ private slots:
         QVERIFY(outcome.completed());
         QCOMPARE(viewLines(outcome).front(), u';' + path + QStringLiteral(" (256 x 128)"));
         const QString header = u';' + path + QStringLiteral(" (256 x 128)");
-        QVERIFY(contents(file(listingName)).startsWith(header.toLocal8Bit() + "\r\n"));
-        QCOMPARE(contents(file(payloadName)), QByteArray(256 * 16 * 2, '0') + "\r\n");
+        QVERIFY(readFile(file(listingName)).startsWith(header.toLocal8Bit() + "\r\n"));
+        QCOMPARE(readFile(file(payloadName)), QByteArray(256 * 16 * 2, '0') + "\r\n");
         QCOMPARE(outcome.record.payloadFileName, payloadName);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{listingName, payloadName}));
     }
@@ -577,8 +545,8 @@ private slots:
         const ConversionOutcome outcome = convertPicture(r);
         QVERIFY(outcome.completed());
         QCOMPARE(outcome.record.payloadFileName, path.left(81) + QStringLiteral(".eep"));
-        QCOMPARE(contents(path.left(81) + QStringLiteral(".bas")).left(91), (u';' + path).toLocal8Bit());
-        QCOMPARE(contents(path.left(81) + QStringLiteral(".eep")), QByteArray("01\r\n"));
+        QCOMPARE(readFile(path.left(81) + QStringLiteral(".bas")).left(91), (u';' + path).toLocal8Bit());
+        QCOMPARE(readFile(path.left(81) + QStringLiteral(".eep")), QByteArray("01\r\n"));
     }
 
     // A failed conversion keeps the previous outputs and says how far the
@@ -606,8 +574,8 @@ private slots:
         QFETCH(QStringList, view);
         const QString listingPath = file(QStringLiteral("pic.bas"));
         const QString payloadPath = file(QStringLiteral("pic.eep"));
-        put(listingPath, "previous listing\r\n");
-        put(payloadPath, "PREVIOUS\r\n");
+        writeFile(listingPath, "previous listing\r\n");
+        writeFile(payloadPath, "PREVIOUS\r\n");
         ConversionRequest r = request(Layout::Horizontal, blackPicture(9, 2));
         if (setUp == QLatin1String("eep")) {
             r.extension = QStringLiteral("eep");
@@ -630,9 +598,9 @@ private slots:
         QCOMPARE(outcome.listingViewCleared, !view.isEmpty());
         if (!view.isEmpty())
             QCOMPARE(viewLines(outcome).join(u'\n'), view.join(u'\n').arg(r.currentFileName));
-        QCOMPARE(contents(listingPath), QByteArray("previous listing\r\n"));
+        QCOMPARE(readFile(listingPath), QByteArray("previous listing\r\n"));
         if (setUp != QLatin1String("directory") && setUp != QLatin1String("full"))
-            QCOMPARE(contents(payloadPath), QByteArray("PREVIOUS\r\n"));
+            QCOMPARE(readFile(payloadPath), QByteArray("PREVIOUS\r\n"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  (QStringList{"pic.bas", "pic.eep"}));
     }

@@ -1,30 +1,14 @@
 #include "app/ImageWin.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/ArrowExample.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 namespace {
-
-QImage blackPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    return image;
-}
-
-// Column 0 black, column 1 black at top and bottom, column 2 white.
-QImage arrowPicture()
-{
-    QImage image(3, 16, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < 16; ++y)
-        image.setPixel(0, y, qRgb(0, 0, 0));
-    image.setPixel(1, 0, qRgb(0, 0, 0));
-    image.setPixel(1, 15, qRgb(0, 0, 0));
-    return image;
-}
 
 void clickVert()
 {
@@ -86,12 +70,7 @@ class ConvertWindowTest : public QObject
 private slots:
     void arrowExample_data()
     {
-        QTest::addColumn<bool>("addLineFeed");
-        QTest::addColumn<QByteArray>("listing");
-        QTest::newRow("Add LF ticked")
-            << true << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;\r\nData: $FF,$80,$00;\r\n\r\n");
-        QTest::newRow("Add LF cleared") << false
-                                        << QByteArray(";%1 (3 x 16)\r\nData: $FF,$01,$00;Data: $FF,$80,$00;\r\n");
+        addArrowListingRows();
     }
 
     void arrowExample()
@@ -108,13 +87,11 @@ private slots:
         clickVert();
 
         QCOMPARE(harness.dialogs().asked, QStringList());
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("arrow.bas"))),
+        QCOMPARE(readFile(harness.path(QStringLiteral("arrow.bas"))),
                  QString::fromLatin1(listing).arg(path).toLocal8Bit());
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("arrow.eep"))), QByteArray("FF0100FF8000\r\n"));
-        compareShown(Shown::now(),
-                     {u';' + path + QStringLiteral(" (3 x 16)\nData: $FF,$01,$00;\nData: $FF,$80,$00;"),
-                      "SIZE: 48 pixels X:=3 Y:=16 Bytes:=6", "BITS", "BYTES", harness.path(QStringLiteral("arrow.eep")),
-                      path, 48, 3, 16, false, true});
+        QCOMPARE(readFile(harness.path(QStringLiteral("arrow.eep"))), ArrowPayloadFile);
+        compareShown(Shown::now(), {arrowViewLines(path).join(u'\n'), ArrowSizeText, "BITS", "BYTES",
+                                    harness.path(QStringLiteral("arrow.eep")), path, 48, 3, 16, false, true});
     }
 
     // The unit labels follow the layout of the last completed conversion.
@@ -127,7 +104,7 @@ private slots:
         clickHoriz();
         compareShown(Shown::now(), {";logo.bmp (12 x 1)\nData: $FF,$F0;", "SIZE: 12 pixels X:=12 Y:=1 Bytes:=1",
                                     "BYTES", "BITS", "logo.eep", "logo.bmp", 12, 12, 1, true, true});
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("logo.eep"))), QByteArray("FFF0\r\n"));
+        QCOMPARE(readFile(harness.path(QStringLiteral("logo.eep"))), QByteArray("FFF0\r\n"));
 
         clickVert();
         QCOMPARE(ImageForm->lblXu->text(), QStringLiteral("BITS"));
@@ -153,8 +130,8 @@ private slots:
         QCOMPARE(ImageForm->Memo1->toPlainText().count(u'\n'), 16);
         QCOMPARE(ImageForm->lbSize->text(), QStringLiteral("SIZE: 32768 pixels X:=256 Y:=128 Bytes:=4096"));
         QCOMPARE(ImageForm->PayloadFileName, QStringLiteral(".eep"));
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral(".eep"))), QByteArray(256 * 16 * 2, '0') + "\r\n");
-        QVERIFY(harness.readFile(harness.path(QStringLiteral(".bas"))).startsWith("; (256 x 128)\r\n"));
+        QCOMPARE(readFile(harness.path(QStringLiteral(".eep"))), QByteArray(256 * 16 * 2, '0') + "\r\n");
+        QVERIFY(readFile(harness.path(QStringLiteral(".bas"))).startsWith("; (256 x 128)\r\n"));
     }
 
     // An empty picture converts as 0 x 0, also in the zoomed view, whose
@@ -180,8 +157,8 @@ private slots:
         clickHoriz();
 
         QCOMPARE(harness.dialogs().asked, QStringList());
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.bas"))), QByteArray(";none.bmp (0 x 0)\r\n\r\n"));
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.eep"))), QByteArray("\r\n"));
+        QCOMPARE(readFile(harness.path(QStringLiteral("none.bas"))), QByteArray(";none.bmp (0 x 0)\r\n\r\n"));
+        QCOMPARE(readFile(harness.path(QStringLiteral("none.eep"))), QByteArray("\r\n"));
         compareShown(Shown::now(), {";none.bmp (0 x 0)", "SIZE: 0 pixels X:=0 Y:=0 Bytes:=0", "BYTES", "BITS",
                                     "none.eep", "none.bmp", 0, 0, 0, true, true});
         QVERIFY(!ImageForm->Image1->hasPicture());
@@ -220,8 +197,8 @@ private slots:
         QTest::mouseClick(horizontal ? ImageForm->Button1 : ImageForm->ConvertBtn, Qt::LeftButton);
 
         QCOMPARE(harness.dialogs().asked, QStringList());
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.bas"))), listing);
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("none.eep"))), QByteArray("\r\n"));
+        QCOMPARE(readFile(harness.path(QStringLiteral("none.bas"))), listing);
+        QCOMPARE(readFile(harness.path(QStringLiteral("none.eep"))), QByteArray("\r\n"));
         QCOMPARE(ImageForm->lbSize->text(), sizeText);
         QCOMPARE(ImageForm->BmpWidth, size.width());
         QCOMPARE(ImageForm->BmpHeight, size.height());
@@ -247,7 +224,7 @@ private slots:
         QCOMPARE(harness.dialogs().asked, QStringList());
         QCOMPARE(ImageForm->Memo1->toPlainText().section(u'\n', 1),
                  QStringLiteral("DB 0xFF, 0xFF, 0xFF\nDB 0xFF, 0xFF, 0xFF"));
-        QCOMPARE(harness.readFile(harness.path(QStringLiteral("bar.eep"))), QByteArray("FFFF]FFFF]FFFF]\r\n"));
+        QCOMPARE(readFile(harness.path(QStringLiteral("bar.eep"))), QByteArray("FFFF]FFFF]FFFF]\r\n"));
         QVERIFY(QFile::exists(harness.path(QStringLiteral("bar.inc"))));
     }
 
@@ -281,8 +258,8 @@ private slots:
         ImageForm->CurrentFileName = path;
         clickVert();
         const Shown before = Shown::now();
-        const QByteArray listingBefore = harness.readFile(listingPath);
-        const QByteArray payloadBefore = harness.readFile(payloadPath);
+        const QByteArray listingBefore = readFile(listingPath);
+        const QByteArray payloadBefore = readFile(payloadPath);
         QCOMPARE(payloadBefore, QByteArray("FFFF\r\n"));
 
         if (cause == QLatin1String("directory")) {
@@ -307,9 +284,9 @@ private slots:
         if (memo != QLatin1String("previous"))
             expected.memo = memo.arg(path);
         compareShown(Shown::now(), expected);
-        QCOMPARE(harness.readFile(listingPath), listingBefore);
+        QCOMPARE(readFile(listingPath), listingBefore);
         if (cause == QLatin1String("eep") || cause == QLatin1String("buffer"))
-            QCOMPARE(harness.readFile(payloadPath), payloadBefore);
+            QCOMPARE(readFile(payloadPath), payloadBefore);
         const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System;
         const QStringList outputs = QDir(harness.dir()).entryList({QStringLiteral("*pic*")}, everything);
         QCOMPARE(outputs, (QStringList{"pic.bas", "pic.eep"}));

@@ -5,6 +5,8 @@
 #include "platform/BmpFile.h"
 #include "platform/QtDialogs.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +179,7 @@ void TestDocument::qtPictureDialogs()
     QFETCH(QString, proposedName);
     QFETCH(QString, chosenName);
     QTemporaryDir dir;
-    AppHarness::writeFile(dir.filePath(QStringLiteral("existing.bmp")), "x");
+    writeFile(dir.filePath(QStringLiteral("existing.bmp")), "x");
     const QString proposed = dir.path() + u'/' + proposedName;
     const QString chosen = dir.filePath(chosenName);
     QString seenTitle;
@@ -297,7 +299,7 @@ void TestDocument::openFailureChangesNothing_data()
     const QByteArray picture = [] {
         QTemporaryDir dir;
         const QString path = writePicture(dir.filePath(QStringLiteral("p.bmp")), pattern(5, 3));
-        return AppHarness::readFile(path);
+        return readFile(path);
     }();
     QTest::newRow("txt") << "notes.txt" << picture << "Unknown picture file extension (.txt)";
     QTest::newRow("no extension") << "notes" << picture << "Unknown picture file extension (.)";
@@ -316,7 +318,7 @@ void TestDocument::openFailureChangesNothing()
     const QString previous = writePicture(harness.path(QStringLiteral("previous.bmp")), pattern(20, 10));
     const QString path = harness.path(name);
     if (!content.isNull())
-        AppHarness::writeFile(path, content);
+        writeFile(path, content);
     harness.dialogs().openPictureReplies << previous << path;
     ImageForm->btnOpen->click();
     ImageForm->Modified = true;
@@ -556,9 +558,7 @@ void TestDocument::newWithDesignTexts()
     NewBmp->BitBtn1->click();
 
     QVERIFY(!NewBmp->isVisible());
-    QImage white(256, 128, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    QCOMPARE(currentPicture(), white);
+    QCOMPARE(currentPicture(), filledPicture(256, 128, Qt::white));
     QCOMPARE(ImageForm->Image1->canvas().pen.width, 1);
     QCOMPARE(ImageForm->CurrentFileName, QStringLiteral("bmp_img.bmp"));
     QCOMPARE(ImageForm->Panel1->geometry(), QRect(FrameCorner, QSize(260, 132)));
@@ -600,10 +600,8 @@ void TestDocument::newSizesAndNames()
     // A picture 0 wide or high has no pixels but keeps the typed size.
     QCOMPARE(ImageForm->Image1->canvas().size(), picture);
     QImage white;
-    if (!picture.isEmpty()) {
-        white = QImage(picture, QImage::Format_RGB32);
-        white.fill(Qt::white);
-    }
+    if (!picture.isEmpty())
+        white = filledPicture(picture, Qt::white);
     QCOMPARE(currentPicture(), white);
     QCOMPARE(ImageForm->Panel1->geometry(), QRect(FrameCorner, frame));
     QCOMPARE(ImageForm->Image1->geometry(), QRect(QPoint(2, 2), picture));

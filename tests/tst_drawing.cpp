@@ -3,6 +3,9 @@
 #include "editor/ToolCodes.h"
 #include "platform/FontDialog.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Controls.h"
+#include "tests/support/PictureMouse.h"
+#include "tests/support/Pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,65 +18,13 @@
 
 namespace {
 
-PictureControl *picture()
-{
-    return ImageForm->Image1;
-}
-
-Canvas &canvas()
-{
-    return ImageForm->Image1->canvas();
-}
-
-QImage filled(Qt::GlobalColor color)
-{
-    QImage image(256, 128, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
-void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mousePress(picture(), button, {}, at);
-}
-
-void moveTo(QPoint at)
-{
-    QTest::mouseMove(picture(), at);
-}
-
-void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseRelease(picture(), button, {}, at);
-}
-
-// Press at the first point, move through the others, release at the last.
-void drag(const QList<QPoint> &points, Qt::MouseButton button = Qt::LeftButton)
-{
-    press(points.first(), button);
-    for (const QPoint point : points.mid(1))
-        moveTo(point);
-    release(points.last(), button);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void typeWidth(const QString &text)
-{
-    ImageForm->PenSize->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(ImageForm->PenSize, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(ImageForm->PenSize, text);
-}
+// The start-up picture's size.
+const QSize PictureSize(256, 128);
 
 // What a tool draws from p1 to p2, on a white picture with a 1-pixel pen and no fill.
 QImage expectedFigure(const QString &tool, QPoint p1, QPoint p2, PenStyle style = PenStyle::Solid)
 {
-    Canvas reference(filled(Qt::white));
+    Canvas reference(filledPicture(PictureSize, Qt::white));
     reference.brush.setStyle(BrushStyle::Clear);
     reference.pen.style = style;
     if (tool == "LineButton") {
@@ -166,7 +117,7 @@ void TestDrawing::toolClickSetsItsPenAndBrush()
     AppHarness harness;
     click(ImageForm->DashPen);
     click(ImageForm->SolidBrush);
-    typeWidth("5");
+    typeOver(ImageForm->PenSize, "5");
     {
         // The box is unticked without its handler: the tool click reads the ink from it.
         const QSignalBlocker quiet(ImageForm->cbInk);
@@ -202,7 +153,7 @@ void TestDrawing::dragShowsRubberBandThenFinalFigure()
     click(toolButton(tool));
 
     press(QPoint(60, 50));
-    QCOMPARE(canvas().image(), filled(Qt::white));
+    QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
     moveTo(QPoint(20, 10));
     QCOMPARE(canvas().image(), expectedFigure(tool, QPoint(60, 50), QPoint(20, 10)));
     moveTo(QPoint(90, 70));
@@ -223,11 +174,11 @@ void TestDrawing::flatDragLeavesNothing()
         click(toolButton(tool));
         press(QPoint(10, 10));
         moveTo(QPoint(40, 10));
-        QCOMPARE(canvas().image(), filled(Qt::white));
+        QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
         moveTo(QPoint(10, 50));
-        QCOMPARE(canvas().image(), filled(Qt::white));
+        QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
         release(QPoint(10, 50));
-        QCOMPARE(canvas().image(), filled(Qt::white));
+        QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
     }
 }
 
@@ -257,7 +208,7 @@ void TestDrawing::freehandDrawsSegments()
     QCOMPARE(int(ImageForm->CurrentTool), 5);
     drag({QPoint(5, 5), QPoint(12, 5), QPoint(12, 9), QPoint(30, 30)});
     // The release adds nothing: the last move point is the end of the last segment.
-    Canvas reference(filled(Qt::white));
+    Canvas reference(filledPicture(PictureSize, Qt::white));
     reference.moveTo(QPoint(5, 5));
     reference.lineTo(QPoint(12, 5));
     reference.lineTo(QPoint(12, 9));
@@ -270,7 +221,7 @@ void TestDrawing::freehandDrawsSegments()
 void TestDrawing::marqueeStaysAndIsReplaced()
 {
     AppHarness harness;
-    typeWidth("7");
+    typeOver(ImageForm->PenSize, "7");
     click(ImageForm->EditSelect);
     QCOMPARE(int(ImageForm->CurrentTool), 4);
     QCOMPARE(ImageForm->PenSize->text(), QStringLiteral("1"));
@@ -296,10 +247,10 @@ void TestDrawing::marqueeStaysAndIsReplaced()
 
     click(ImageForm->LineButton);
     QVERIFY(!ImageForm->MarqueeShown);
-    QCOMPARE(canvas().image(), filled(Qt::white));
+    QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
     // With no marquee shown, another tool change draws nothing.
     click(ImageForm->RectangleButton);
-    QCOMPARE(canvas().image(), filled(Qt::white));
+    QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
 }
 
 void TestDrawing::modifiedOnEveryPress_data()
@@ -335,7 +286,7 @@ void TestDrawing::modifiedOnEveryPress()
     moveTo(QPoint(5, 6));
     release(QPoint(5, 6), Qt::RightButton);
     QVERIFY(!ImageForm->Modified);
-    QCOMPARE(canvas().image(), filled(Qt::white));
+    QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
 }
 
 void TestDrawing::dragOutsideThePicture()
@@ -344,7 +295,7 @@ void TestDrawing::dragOutsideThePicture()
     // A move without a drag only updates the panel.
     moveTo(QPoint(212, 107));
     QCOMPARE(ImageForm->StatusPanel->text(), QStringLiteral("X: 212, Y: 107"));
-    QCOMPARE(canvas().image(), filled(Qt::white));
+    QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::white));
 
     click(ImageForm->RectangleButton);
     press(QPoint(250, 120));
@@ -369,9 +320,7 @@ void TestDrawing::newPictureHasCanvasDefaults()
     QFETCH(QString, how);
     AppHarness harness;
     const QString file = harness.path("grey.bmp");
-    QImage grey(256, 128, QImage::Format_RGB32);
-    grey.fill(qRgb(0x80, 0x80, 0x80));
-    QVERIFY(grey.save(file, "BMP"));
+    QVERIFY(filledPicture(PictureSize, qRgb(0x80, 0x80, 0x80)).save(file, "BMP"));
 
     // Choices the new canvas must not take over, and a marquee it must not get.
     click(ImageForm->EditSelect);
@@ -380,7 +329,7 @@ void TestDrawing::newPictureHasCanvasDefaults()
     click(ImageForm->DashPen);
     click(ImageForm->CrossBrush);
     ImageForm->cbInk->setChecked(false);
-    typeWidth("5");
+    typeOver(ImageForm->PenSize, "5");
     QCOMPARE(canvas().pen.width, 5);
 
     if (how == "clear") {
@@ -429,14 +378,14 @@ void TestDrawing::newPictureHasCanvasDefaults()
     QCOMPARE(canvas().pixel(30, 20), Black);
 
     // The width field at 5 again from a number that is none.
-    typeWidth("x");
+    typeOver(ImageForm->PenSize, "x");
     QCOMPARE(canvas().pen.width, 5);
 }
 
 void TestDrawing::whiteInkRubberBandIsInvisible()
 {
     AppHarness harness;
-    QTest::mouseClick(ImageForm->cbInk, Qt::LeftButton);
+    click(ImageForm->cbInk);
     QVERIFY(!ImageForm->cbInk->isChecked());
     QCOMPARE(ImageForm->lblInk->text(), QStringLiteral("WHITE"));
     QCOMPARE(ImageForm->InkColor, White);
@@ -448,13 +397,13 @@ void TestDrawing::whiteInkRubberBandIsInvisible()
     press(QPoint(10, 10));
     moveTo(QPoint(30, 20));
     moveTo(QPoint(40, 30));
-    QCOMPARE(canvas().image(), filled(Qt::black));
+    QCOMPARE(canvas().image(), filledPicture(PictureSize, Qt::black));
     release(QPoint(40, 30));
     QImage expected = expectedFigure("RectangleButton", QPoint(10, 10), QPoint(40, 30));
     expected.invertPixels();
     QCOMPARE(canvas().image(), expected);
 
-    QTest::mouseClick(ImageForm->cbInk, Qt::LeftButton);
+    click(ImageForm->cbInk);
     QCOMPARE(ImageForm->lblInk->text(), QStringLiteral("BLACK"));
     QCOMPARE(canvas().pen.color, Black);
 }
@@ -503,7 +452,7 @@ void TestDrawing::brushButtons()
     canvas().image().fill(Qt::white);
     click(ImageForm->ClearPen);
     drag({QPoint(4, 4), QPoint(8, 8)});
-    Canvas reference(filled(Qt::white));
+    Canvas reference(filledPicture(PictureSize, Qt::white));
     reference.pen.style = PenStyle::Clear;
     reference.brush.setColor(Black);
     reference.rectangle(QPoint(4, 4), QPoint(8, 8));
@@ -553,9 +502,9 @@ void TestDrawing::buttonGroupsClickRules()
 void TestDrawing::penWidthField()
 {
     AppHarness harness;
-    typeWidth("2");
+    typeOver(ImageForm->PenSize, "2");
     QCOMPARE(canvas().pen.width, 2);
-    typeWidth("25");
+    typeOver(ImageForm->PenSize, "25");
     QCOMPARE(canvas().pen.width, 25);
     // Each text in one change, as a paste gives it (typed, "101" passes through "10").
     for (const char *invalid : {"0", "101", "", "x"}) {
@@ -566,14 +515,14 @@ void TestDrawing::penWidthField()
     // The arrows step within 1 to 100 and write the field.
     const QPoint up(8, 3);
     const QPoint down(8, 17);
-    typeWidth("100");
+    typeOver(ImageForm->PenSize, "100");
     QTest::mouseClick(ImageForm->PenWidth, Qt::LeftButton, {}, up);
     QCOMPARE(ImageForm->PenSize->text(), QStringLiteral("100"));
     QCOMPARE(canvas().pen.width, 100);
     QTest::mouseClick(ImageForm->PenWidth, Qt::LeftButton, {}, down);
     QCOMPARE(ImageForm->PenSize->text(), QStringLiteral("99"));
     QCOMPARE(canvas().pen.width, 99);
-    typeWidth("1");
+    typeOver(ImageForm->PenSize, "1");
     QTest::mouseClick(ImageForm->PenWidth, Qt::LeftButton, {}, down);
     QCOMPARE(ImageForm->PenSize->text(), QStringLiteral("1"));
     QCOMPARE(canvas().pen.width, 1);

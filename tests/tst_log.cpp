@@ -1,22 +1,17 @@
 #include "app/ImageWin.h"
 #include "link/ViewLog.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Controls.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
 const QString TitleLine = QString(23, u' ') + QStringLiteral("Eeprom Transaction Log");
 const QString LogName = QStringLiteral("eeprom.log");
-
-void clickButton(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 void typeAtEnd(const QString &text)
 {
@@ -25,32 +20,6 @@ void typeAtEnd(const QString &text)
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, text);
 }
-
-// Lowers the file-size limit for one scope, so writes past it fail for real
-// (EFBIG) as they would on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 }
 
@@ -79,7 +48,7 @@ void TestLog::viewLogShowsWithoutBlocking()
 {
     AppHarness harness;
     QVERIFY(!EepromLog->isVisible());
-    clickButton(ImageForm->btnViewLog);
+    click(ImageForm->btnViewLog);
     QVERIFY(EepromLog->isVisible());
     QVERIFY(!EepromLog->isModal());
     QCOMPARE(EepromLog->windowTitle(), QStringLiteral("EepromLog"));
@@ -87,7 +56,7 @@ void TestLog::viewLogShowsWithoutBlocking()
     // Shown already: brought to the front again.
     ImageForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(ImageForm));
-    clickButton(ImageForm->btnViewLog);
+    click(ImageForm->btnViewLog);
     QVERIFY(QTest::qWaitForWindowActive(EepromLog));
     QVERIFY(harness.dialogs().asked.isEmpty());
 }
@@ -109,40 +78,40 @@ void TestLog::exitSavesWhileTicked_data()
 void TestLog::exitSavesWhileTicked()
 {
     QFETCH(bool, ticked);
-    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
-    clickButton(ImageForm->btnViewLog);
+    AppHarness harness([](const QString &dir) { writeFile(dir + LogName, "old\r\n"); });
+    click(ImageForm->btnViewLog);
     QVERIFY(EepromLog->cbMemSaveExit->isChecked());
     if (!ticked)
-        clickButton(EepromLog->cbMemSaveExit);
+        click(EepromLog->cbMemSaveExit);
     typeAtEnd(QStringLiteral("edited"));
 
-    clickButton(EepromLog->btnLogExit);
+    click(EepromLog->btnLogExit);
     QVERIFY(!EepromLog->isVisible());
-    QTEST(AppHarness::readFile(harness.path(LogName)), "file");
+    QTEST(readFile(harness.path(LogName)), "file");
 
     // The text stays for the next View&Log.
-    clickButton(ImageForm->btnViewLog);
+    click(ImageForm->btnViewLog);
     QCOMPARE(EepromLog->memLog->toPlainText(), QStringLiteral("old\nedited"));
 }
 
 void TestLog::closeBoxHidesWithoutSaving()
 {
-    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
-    clickButton(ImageForm->btnViewLog);
+    AppHarness harness([](const QString &dir) { writeFile(dir + LogName, "old\r\n"); });
+    click(ImageForm->btnViewLog);
     typeAtEnd(QStringLiteral("edited"));
     QVERIFY(EepromLog->close());
     QVERIFY(!EepromLog->isVisible());
-    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("old\r\n"));
+    QCOMPARE(readFile(harness.path(LogName)), QByteArray("old\r\n"));
     QCOMPARE(EepromLog->memLog->toPlainText(), QStringLiteral("old\nedited"));
 }
 
 void TestLog::loneLineFeedsSavedBackWithCrLf()
 {
-    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "title\nfirst\nsecond\n"); });
-    clickButton(ImageForm->btnViewLog);
+    AppHarness harness([](const QString &dir) { writeFile(dir + LogName, "title\nfirst\nsecond\n"); });
+    click(ImageForm->btnViewLog);
     QCOMPARE(EepromLog->memLog->document()->blockCount(), 4);
-    clickButton(EepromLog->btnLogExit);
-    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("title\r\nfirst\r\nsecond\r\n"));
+    click(EepromLog->btnLogExit);
+    QCOMPARE(readFile(harness.path(LogName)), QByteArray("title\r\nfirst\r\nsecond\r\n"));
 }
 
 // What the window holds is what a save writes: every character kept, only
@@ -159,23 +128,23 @@ void TestLog::textSavedBackAsLoaded_data()
 void TestLog::textSavedBackAsLoaded()
 {
     QFETCH(QByteArray, file);
-    AppHarness harness([&](const QString &dir) { AppHarness::writeFile(dir + LogName, file); });
-    clickButton(ImageForm->btnViewLog);
-    clickButton(EepromLog->btnLogExit);
+    AppHarness harness([&](const QString &dir) { writeFile(dir + LogName, file); });
+    click(ImageForm->btnViewLog);
+    click(EepromLog->btnLogExit);
     QCOMPARE(harness.dialogs().asked, QStringList{});
-    QTEST(AppHarness::readFile(harness.path(LogName)), "saved");
+    QTEST(readFile(harness.path(LogName)), "saved");
 }
 
 // A line typed with Shift+Enter ends like any other line in the file.
 void TestLog::shiftEnterEndsALine()
 {
-    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
-    clickButton(ImageForm->btnViewLog);
+    AppHarness harness([](const QString &dir) { writeFile(dir + LogName, "old\r\n"); });
+    click(ImageForm->btnViewLog);
     typeAtEnd(QStringLiteral("x"));
     QTest::keyClick(EepromLog->memLog, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(EepromLog->memLog, QStringLiteral("y"));
-    clickButton(EepromLog->btnLogExit);
-    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("old\r\nx\r\ny"));
+    click(EepromLog->btnLogExit);
+    QCOMPARE(readFile(harness.path(LogName)), QByteArray("old\r\nx\r\ny"));
 }
 
 void TestLog::tabOrder()
@@ -203,24 +172,24 @@ void TestLog::clearLog_data()
 void TestLog::clearLog()
 {
     QFETCH(bool, yes);
-    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "a\r\nb\r\n"); });
-    clickButton(ImageForm->btnViewLog);
+    AppHarness harness([](const QString &dir) { writeFile(dir + LogName, "a\r\nb\r\n"); });
+    click(ImageForm->btnViewLog);
     harness.dialogs().questionReplies << yes;
-    clickButton(EepromLog->btnLogClear);
+    click(EepromLog->btnLogClear);
     QCOMPARE(harness.dialogs().asked, QStringList{QStringLiteral("question: Delete Log|Delete the log?")});
     QTEST(EepromLog->memLog->toPlainText(), "text");
     QVERIFY(EepromLog->isVisible());
     // The file changes only at the next save.
-    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("a\r\nb\r\n"));
+    QCOMPARE(readFile(harness.path(LogName)), QByteArray("a\r\nb\r\n"));
 }
 
 void TestLog::saveOverDirectoryKeepsWindowAndText()
 {
     AppHarness harness;
     QVERIFY(QDir(harness.dir()).mkdir(LogName));
-    clickButton(ImageForm->btnViewLog);
+    click(ImageForm->btnViewLog);
     typeAtEnd(QStringLiteral("kept"));
-    clickButton(EepromLog->btnLogExit);
+    click(EepromLog->btnLogExit);
     QCOMPARE(harness.dialogs().shown(QStringLiteral("error")),
              QStringList{QStringLiteral("Cannot create file %1.").arg(harness.path(LogName))});
     QVERIFY(EepromLog->isVisible());
@@ -230,16 +199,16 @@ void TestLog::saveOverDirectoryKeepsWindowAndText()
 
 void TestLog::failedWriteKeepsOldFile()
 {
-    AppHarness harness([](const QString &dir) { AppHarness::writeFile(dir + LogName, "old\r\n"); });
-    clickButton(ImageForm->btnViewLog);
+    AppHarness harness([](const QString &dir) { writeFile(dir + LogName, "old\r\n"); });
+    click(ImageForm->btnViewLog);
     EepromLog->memLog->appendPlainText(QString(8192, u'x'));
     {
         FileSizeLimit limit(4096);
-        clickButton(EepromLog->btnLogExit);
+        click(EepromLog->btnLogExit);
     }
     QCOMPARE(harness.dialogs().shown(QStringLiteral("error")), QStringList{QStringLiteral("Stream write error.")});
     QVERIFY(EepromLog->isVisible());
-    QCOMPARE(AppHarness::readFile(harness.path(LogName)), QByteArray("old\r\n"));
+    QCOMPARE(readFile(harness.path(LogName)), QByteArray("old\r\n"));
     QCOMPARE(QDir(harness.dir()).entryList(QDir::Files), QStringList{LogName});
 }
 

@@ -2,6 +2,9 @@
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/ProfileFile.h"
+#include "platform/SafeSave.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,7 @@ private slots:
     void profileRead();
     void profileWriteKeepsOtherLines();
     void profileWriteFailureLeavesFile();
+    void saveFileReplacesOnlyWhenComplete();
 };
 
 void TestPlatform::parseInteger_data()
@@ -182,6 +186,34 @@ void TestPlatform::profileWriteFailureLeavesFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("t.ini")));
     QVERIFY(!ProfileFile(dir.filePath(QStringLiteral("t.ini"))).writeSection(QStringLiteral("Setup"), {{"a", "1"}}));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("t.ini"))).isDir());
+}
+
+void TestPlatform::saveFileReplacesOnlyWhenComplete()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.txt"));
+    writeFile(path, "old");
+    const QByteArray text(100, 'x');
+    const auto writeText = [&](QIODevice &file) { return file.write(text) == text.size(); };
+    {
+        // The disk fills up half-way: the old file must survive whole.
+        FileSizeLimit limit(10);
+        QCOMPARE(saveFile(path, writeText), SaveResult::WriteFailed);
+    }
+    QCOMPARE(readFile(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.txt")});
+
+    QCOMPARE(saveFile(path, [](QIODevice &) { return false; }), SaveResult::WriteFailed);
+    QCOMPARE(readFile(path), QByteArray("old"));
+
+    QCOMPARE(saveFile(path, writeText), SaveResult::Saved);
+    QCOMPARE(readFile(path), text);
+
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(saveFile(dir.filePath(QStringLiteral("folder")), writeText), SaveResult::CannotCreate);
+    // A device is written in place, and a full one says so.
+    QCOMPARE(saveFile(QStringLiteral("/dev/full"), writeText), SaveResult::WriteFailed);
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -5,6 +5,8 @@
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Controls.h"
+#include "tests/support/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QApplication>
@@ -24,14 +26,9 @@ namespace {
 const QByteArray RecordHead = "Windows Registry Editor Version 5.00\r\n\r\n"
                               "[HKEY_LOCAL_MACHINE\\Software\\VediVidos\\ComPort1]\r\n";
 
-void click(QPushButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 QByteArray storeFile()
 {
-    return AppHarness::readFile(SettingsStore::defaultFilePath());
+    return readFile(SettingsStore::defaultFilePath());
 }
 
 ComPort &port()

@@ -3,6 +3,9 @@
 #include "link/LogEntry.h"
 #include "link/ViewLog.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Controls.h"
+#include "tests/support/Files.h"
+#include "tests/support/OpenPicture.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QDir>
@@ -24,30 +27,14 @@ const QString LogName = QStringLiteral("eeprom.log");
 const char Xoff = 0x13;
 const char Xon = 0x11;
 
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void setField(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-}
-
 // Opens a picture of the given size with a pattern that gives varied bytes.
-void openPicture(AppHarness &harness, QSize size, const QString &name = QStringLiteral("logo.bmp"))
+void openPatternPicture(AppHarness &harness, QSize size, const QString &name = QStringLiteral("logo.bmp"))
 {
     QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             picture.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    const QString path = harness.path(name);
-    QVERIFY(picture.save(path, "BMP"));
-    harness.dialogs().openPictureReplies << path;
-    click(ImageForm->btnOpen);
+    const QString path = openPicture(harness, picture, name);
     QCOMPARE(ImageForm->CurrentFileName, path);
 }
 
@@ -55,9 +42,9 @@ void openPicture(AppHarness &harness, QSize size, const QString &name = QStringL
 void newPicture(int width, int height, const QString &name)
 {
     click(ImageForm->btnBMPNew);
-    setField(NewBmp->edBmpX, QString::number(width));
-    setField(NewBmp->edBmpY, QString::number(height));
-    setField(NewBmp->edBMPName, name);
+    typeOver(NewBmp->edBmpX, QString::number(width));
+    typeOver(NewBmp->edBmpY, QString::number(height));
+    typeOver(NewBmp->edBMPName, name);
     click(NewBmp->BitBtn1);
 }
 
@@ -69,7 +56,7 @@ void convert(Layout layout)
 
 QByteArray payloadLine()
 {
-    QByteArray line = AppHarness::readFile(ImageForm->PayloadFileName);
+    QByteArray line = readFile(ImageForm->PayloadFileName);
     line.truncate(line.indexOf("\r\n"));
     return line;
 }
@@ -144,7 +131,7 @@ void TestSend::commandsArriveWhole_data()
     const QSize lcd(128, 64);
     const std::function<void()> defaults = [] {};
     const auto typed = [](QLineEdit *TImageForm::*field, const QString &text) {
-        return std::function<void()>([=] { setField(ImageForm->*field, text); });
+        return std::function<void()>([=] { typeOver(ImageForm->*field, text); });
     };
     QTest::newRow("write lcd vertical") << lcd << Layout::Vertical << false << defaults
                                         << QByteArray("@04000008008]") << 2061;
@@ -171,8 +158,8 @@ void TestSend::commandsArriveWhole_data()
                                      << QByteArray("@2400000000C]") << 13 + 40;
     QTest::newRow("padded start, empty delimiter") << lcd << Layout::Vertical << false
                                                    << std::function<void()>([] {
-                                                          setField(ImageForm->edStartChr, QStringLiteral("  @ "));
-                                                          setField(ImageForm->edTxDelim, QString());
+                                                          typeOver(ImageForm->edStartChr, QStringLiteral("  @ "));
+                                                          typeOver(ImageForm->edTxDelim, QString());
                                                       })
                                                    << QByteArray("@04000008008") << 12 + 2048;
     QTest::newRow("empty start") << lcd << Layout::Vertical << true
@@ -190,7 +177,7 @@ void TestSend::commandsArriveWhole()
     QFETCH(int, length);
 
     Bench bench;
-    openPicture(bench.harness, size);
+    openPatternPicture(bench.harness, size);
     convert(layout);
     bench.openPort();
     fields();
@@ -210,8 +197,8 @@ void TestSend::eepToLcdWithoutConversion()
 {
     Bench bench;
     bench.openPort();
-    setField(ImageForm->edLcdX, QStringLiteral("128"));
-    setField(ImageForm->edLcdY, QStringLiteral("8"));
+    typeOver(ImageForm->edLcdX, QStringLiteral("128"));
+    typeOver(ImageForm->edLcdY, QStringLiteral("8"));
     const QString log = EepromLog->memLog->toPlainText();
     click(ImageForm->btnEepReead);
     QCOMPARE(bench.arrived(13), QByteArray("@34000008008]"));
@@ -225,9 +212,9 @@ void TestSend::eepToLcdWithoutConversion()
 void TestSend::emptyPayloadSendsHeaderAlone()
 {
     Bench bench;
-    openPicture(bench.harness, QSize(128, 64));
+    openPatternPicture(bench.harness, QSize(128, 64));
     convert(Layout::Vertical);
-    AppHarness::writeFile(ImageForm->PayloadFileName, {});
+    writeFile(ImageForm->PayloadFileName, {});
     bench.openPort();
     click(ImageForm->btnWrLCD);
     QCOMPARE(bench.arrived(13), QByteArray("@04000008008]"));
@@ -246,7 +233,7 @@ void TestSend::barePayloadNameFollowsWorkingDirectory()
     bench.openPort();
 
     QTemporaryDir elsewhere;
-    AppHarness::writeFile(elsewhere.filePath("fresh.eep"), "ABCD\r\nEF\r\n");
+    writeFile(elsewhere.filePath("fresh.eep"), "ABCD\r\nEF\r\n");
     QVERIFY(QDir::setCurrent(elsewhere.path()));
     click(ImageForm->btnWrLCD);
     QCOMPARE(bench.arrived(17), QByteArray("@04000001001]ABCD"));
@@ -263,7 +250,7 @@ void TestSend::barePayloadNameFollowsWorkingDirectory()
 void TestSend::newPictureSizeBeforeNextConversion()
 {
     Bench bench;
-    openPicture(bench.harness, QSize(128, 64));
+    openPatternPicture(bench.harness, QSize(128, 64));
     convert(Layout::Vertical);
     const QByteArray payload = payloadLine();
     newPicture(16, 8, QStringLiteral("fresh"));
@@ -330,14 +317,14 @@ void TestSend::refusals()
     QFETCH(QString, asked);
 
     Bench bench;
-    openPicture(bench.harness, QSize(128, 64));
+    openPatternPicture(bench.harness, QSize(128, 64));
     convert(Layout::Vertical);
     if (payloadMissing)
         QVERIFY(QFile::remove(ImageForm->PayloadFileName));
     if (portOpen)
         bench.openPort();
     for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
-        setField(ImageForm->findChild<QLineEdit *>(fields[i]), fields[i + 1]);
+        typeOver(ImageForm->findChild<QLineEdit *>(fields[i]), fields[i + 1]);
 
     const qsizetype askedBefore = bench.harness.dialogs().asked.size();
     const QString log = EepromLog->memLog->toPlainText();
@@ -354,7 +341,7 @@ void TestSend::refusals()
 void TestSend::twoEepWritesAddFourLines()
 {
     Bench bench;
-    openPicture(bench.harness, QSize(128, 64));
+    openPatternPicture(bench.harness, QSize(128, 64));
     convert(Layout::Vertical);
     bench.openPort();
     const QString detail =
@@ -371,7 +358,7 @@ void TestSend::twoEepWritesAddFourLines()
         expected << stamp << detail;
     }
     QCOMPARE(logLines(), expected + QStringList{QString()});
-    QCOMPARE(AppHarness::readFile(bench.harness.path(LogName)), (expected.join("\r\n") + "\r\n").toLocal8Bit());
+    QCOMPARE(readFile(bench.harness.path(LogName)), (expected.join("\r\n") + "\r\n").toLocal8Bit());
     QVERIFY(!EepromLog->isVisible());
 }
 
@@ -390,10 +377,10 @@ void TestSend::logEntryAddresses()
     QFETCH(QString, address);
     QFETCH(QString, detail);
     Bench bench;
-    openPicture(bench.harness, size);
+    openPatternPicture(bench.harness, size);
     convert(Layout::Vertical);
     bench.openPort();
-    setField(ImageForm->edEepAddr, address);
+    typeOver(ImageForm->edEepAddr, address);
     click(ImageForm->btnEepSave);
     QCOMPARE(bench.errors(), QStringList{});
     QCOMPARE(logLines().value(2), QStringLiteral("File: %1 %2").arg(bench.harness.path("logo.bmp"), detail));
@@ -402,7 +389,7 @@ void TestSend::logEntryAddresses()
 void TestSend::entryAfterTypedTextStartsOnNewLine()
 {
     Bench bench;
-    AppHarness::writeFile(bench.harness.path(LogName), "title\r\n");
+    writeFile(bench.harness.path(LogName), "title\r\n");
     ImageForm->FormShow();
     newPicture(16, 8, QStringLiteral("fresh"));
     convert(Layout::Vertical);
@@ -418,13 +405,13 @@ void TestSend::entryAfterTypedTextStartsOnNewLine()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.mid(0, 2), (QStringList{"title", "note"}));
     QCOMPARE(lines[3], QStringLiteral("File: fresh.bmp Res:16x8 Bytes: 16 Addr: 0000 to 000F"));
-    QCOMPARE(AppHarness::readFile(bench.harness.path(LogName)), lines.join("\r\n").toLocal8Bit());
+    QCOMPARE(readFile(bench.harness.path(LogName)), lines.join("\r\n").toLocal8Bit());
 }
 
 void TestSend::failedLogSaveKeepsEntry()
 {
     Bench bench;
-    openPicture(bench.harness, QSize(128, 64));
+    openPatternPicture(bench.harness, QSize(128, 64));
     convert(Layout::Vertical);
     bench.openPort();
     QVERIFY(QDir(bench.harness.dir()).mkdir(LogName));
@@ -441,9 +428,9 @@ void TestSend::failedLogSaveKeepsEntry()
 void TestSend::writeCutByTimeoutIsReported()
 {
     Bench bench;
-    openPicture(bench.harness, QSize(128, 64));
+    openPatternPicture(bench.harness, QSize(128, 64));
     convert(Layout::Vertical);
-    setField(ImageForm->edWTO, QStringLiteral("0")); // bound: 0 ms per character + 1000 ms
+    typeOver(ImageForm->edWTO, QStringLiteral("0")); // bound: 0 ms per character + 1000 ms
     bench.openPort();
 
     const QString log = EepromLog->memLog->toPlainText();

@@ -2,6 +2,9 @@
 #include "app/about.h"
 #include "link/ViewLog.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pictures.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -31,6 +34,7 @@ private slots:
     void settingsRoundTrip();
     void editedFieldsAreStored();
     void failingSettingsWriteKeepsWindowOpen();
+    void settingsWriteCutShortKeepsOldFile();
     void exitCommandsCloseAndWrite_data();
     void exitCommandsCloseAndWrite();
     void startDirIsWorkingDirectory();
@@ -46,9 +50,7 @@ void TestShell::startState()
     QCOMPARE(ImageForm->windowTitle(), QStringLiteral("MORV TOOLS Ver 1.5 for BMP images"));
     const QImage &picture = ImageForm->Image1->canvas().image();
     QCOMPARE(picture.size(), QSize(256, 128));
-    QImage white(256, 128, QImage::Format_RGB32);
-    white.fill(Qt::white);
-    QCOMPARE(picture, white);
+    QCOMPARE(picture, filledPicture(256, 128, Qt::white));
     QCOMPARE(ImageForm->Image1->canvas().brush.style(), BrushStyle::Solid);
     QCOMPARE(ImageForm->Image1->canvas().brush.color(), White);
     QCOMPARE(int(ImageForm->CurrentTool), 0);
@@ -95,12 +97,12 @@ void TestShell::settingsRoundTrip()
     QFETCH(QByteArray, after);
     AppHarness harness([&](const QString &dir) {
         if (!before.isNull())
-            AppHarness::writeFile(dir + QStringLiteral("vedivido.ini"), before);
+            writeFile(dir + QStringLiteral("vedivido.ini"), before);
     });
     QCOMPARE(formatFields(), fields);
     ImageForm->close();
     QVERIFY(!ImageForm->isVisible());
-    QCOMPARE(AppHarness::readFile(harness.path(QStringLiteral("vedivido.ini"))), after);
+    QCOMPARE(readFile(harness.path(QStringLiteral("vedivido.ini"))), after);
     QVERIFY(harness.dialogs().asked.isEmpty());
 }
 
@@ -119,7 +121,7 @@ void TestShell::editedFieldsAreStored()
         QCOMPARE(Setup.NumSep, QStringLiteral("\"\""));
         QCOMPARE(Setup.Ext, QStringLiteral(" hex"));
         ImageForm->close();
-        const QByteArray written = AppHarness::readFile(harness.path(QStringLiteral("vedivido.ini")));
+        const QByteArray written = readFile(harness.path(QStringLiteral("vedivido.ini")));
         QVERIFY(written.contains("edLineHdr=\"  DB  \"\r\n"));
         QVERIFY(written.contains("edNumSep=\"\"\r\n"));
         QVERIFY(written.contains("edExt= hex\r\n"));
@@ -127,7 +129,7 @@ void TestShell::editedFieldsAreStored()
         // The next start reads the same folder.
         const QByteArray copy = written;
         AppHarness next([&](const QString &nextDir) {
-            AppHarness::writeFile(nextDir + QStringLiteral("vedivido.ini"), copy);
+            writeFile(nextDir + QStringLiteral("vedivido.ini"), copy);
         });
         QCOMPARE(formatFields(), (QStringList{"  DB  ", QString(2047, u'x'), "$", "", "hex"}));
     }
@@ -146,7 +148,24 @@ void TestShell::failingSettingsWriteKeepsWindowOpen()
     QVERIFY(QDir(harness.dir()).rmdir(QStringLiteral("vedivido.ini")));
     ImageForm->btnExit->click();
     QVERIFY(!ImageForm->isVisible());
-    QVERIFY(AppHarness::readFile(path).startsWith("[Setup]\r\n"));
+    QVERIFY(readFile(path).startsWith("[Setup]\r\n"));
+}
+
+void TestShell::settingsWriteCutShortKeepsOldFile()
+{
+    const QByteArray old = "[Setup]\r\nedExt=old\r\n";
+    AppHarness harness([&](const QString &dir) { writeFile(dir + QStringLiteral("vedivido.ini"), old); });
+    const QString path = harness.path(QStringLiteral("vedivido.ini"));
+    {
+        // Room for the old file's size but not the new one's: the disk fills mid-write.
+        FileSizeLimit limit(old.size() + 10);
+        ImageForm->btnExit->click();
+    }
+    QVERIFY(ImageForm->isVisible());
+    QCOMPARE(harness.dialogs().shown(QStringLiteral("error")), QStringList{QStringLiteral("Unable to write to %1.").arg(path)});
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(harness.dir()).entryList({QStringLiteral("vedivido*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("vedivido.ini")});
 }
 
 void TestShell::exitCommandsCloseAndWrite_data()
@@ -200,7 +219,7 @@ void TestShell::logLoadedAtShow()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
-    AppHarness harness([&](const QString &dir) { AppHarness::writeFile(dir + QStringLiteral("eeprom.log"), file); },
+    AppHarness harness([&](const QString &dir) { writeFile(dir + QStringLiteral("eeprom.log"), file); },
                        false);
     QCOMPARE(EepromLog->memLog->toPlainText(), TitleText);
     ImageForm->show();

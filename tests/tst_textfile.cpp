@@ -1,5 +1,6 @@
-#include "platform/Error.h"
 #include "platform/TextFile.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,37 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
 #include <memory>
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString failure(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-}
 
 class TextFileTest : public QObject
 {
@@ -63,7 +34,7 @@ private slots:
         writer.write(QByteArrayView(",$00;"));
         writer.writeLineEnd();
         writer.commit();
-        QCOMPARE(contents(path), QByteArray(";C:\\lcd\\\xC3\xA4.bmp\r\nData: $FF,$00;\r\n"));
+        QCOMPARE(readFile(path), QByteArray(";C:\\lcd\\\xC3\xA4.bmp\r\nData: $FF,$00;\r\n"));
     }
 
     void writesLargeTextWhole()
@@ -80,7 +51,7 @@ private slots:
         writer.write(QByteArrayView(block));
         expected += block;
         writer.commit();
-        QCOMPARE(contents(path), expected);
+        QCOMPARE(readFile(path), expected);
     }
 
     // The target keeps its previous content until the commit, and a writer
@@ -88,26 +59,26 @@ private slots:
     void replacesTargetOnlyOnCommit()
     {
         const QString path = m_dir->filePath(QStringLiteral("out.eep"));
-        put(path, "previous\r\n");
+        writeFile(path, "previous\r\n");
         {
             TextFileWriter writer(path);
             writer.writeLine(QString(100000, u'A'));
-            QCOMPARE(contents(path), QByteArray("previous\r\n"));
+            QCOMPARE(readFile(path), QByteArray("previous\r\n"));
         }
-        QCOMPARE(contents(path), QByteArray("previous\r\n"));
+        QCOMPARE(readFile(path), QByteArray("previous\r\n"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.eep")});
 
         TextFileWriter writer(path);
         writer.writeLine(QStringLiteral("new"));
         writer.commit();
-        QCOMPARE(contents(path), QByteArray("new\r\n"));
+        QCOMPARE(readFile(path), QByteArray("new\r\n"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.eep")});
     }
 
     void keepsPermissionsOfReplacedFile()
     {
         const QString path = m_dir->filePath(QStringLiteral("out.bas"));
-        put(path, "old");
+        writeFile(path, "old");
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
         TextFileWriter writer(path);
         writer.write(QStringLiteral("new"));
@@ -121,12 +92,12 @@ private slots:
     {
         const QString real = m_dir->filePath(QStringLiteral("real.bas"));
         const QString link = m_dir->filePath(QStringLiteral("link.bas"));
-        put(real, "old");
+        writeFile(real, "old");
         QVERIFY(QFile::link(real, link));
         TextFileWriter writer(link);
         writer.write(QStringLiteral("new"));
         writer.commit();
-        QCOMPARE(contents(real), QByteArray("new"));
+        QCOMPARE(readFile(real), QByteArray("new"));
         QVERIFY(QFileInfo(link).isSymLink());
     }
 
@@ -143,9 +114,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        put(m_dir->filePath(QStringLiteral("plain")), "x");
+        writeFile(m_dir->filePath(QStringLiteral("plain")), "x");
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(failure([&] { TextFileWriter writer(m_dir->filePath(name)); }), message);
+        QCOMPARE(errorOf([&] { TextFileWriter writer(m_dir->filePath(name)); }), message);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plain")});
     }
 
@@ -162,17 +133,17 @@ private slots:
     {
         QFETCH(QString, second);
         const QString path = m_dir->filePath(QStringLiteral("out.eep"));
-        put(path, "old");
+        writeFile(path, "old");
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
         QVERIFY(QFile::link(path, m_dir->filePath(QStringLiteral("link.eep"))));
         {
             TextFileWriter first(path);
-            QCOMPARE(failure([&] { TextFileWriter again(m_dir->filePath(second)); }), QStringLiteral("I/O error 32"));
+            QCOMPARE(errorOf([&] { TextFileWriter again(m_dir->filePath(second)); }), QStringLiteral("I/O error 32"));
             first.write(QStringLiteral("first"));
             first.commit();
             TextFileWriter afterCommit(m_dir->filePath(second));
         }
-        QCOMPARE(contents(path), QByteArray("first"));
+        QCOMPARE(readFile(path), QByteArray("first"));
         TextFileWriter afterDiscard(m_dir->filePath(second));
     }
 
@@ -180,7 +151,7 @@ private slots:
     {
         const QString path = m_dir->filePath(QStringLiteral("new.eep"));
         TextFileWriter first(path);
-        QCOMPARE(failure([&] { TextFileWriter again(path); }), QStringLiteral("I/O error 32"));
+        QCOMPARE(errorOf([&] { TextFileWriter again(path); }), QStringLiteral("I/O error 32"));
     }
 
     void reportsFullDevice()
@@ -189,7 +160,7 @@ private slots:
             QSKIP("no /dev/full here");
         const QString link = m_dir->filePath(QStringLiteral("full.eep"));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), link));
-        QCOMPARE(failure([&] {
+        QCOMPARE(errorOf([&] {
                      TextFileWriter writer(link);
                      writer.writeLine(QStringLiteral("FF"));
                      writer.commit();
@@ -203,7 +174,7 @@ private slots:
     void reportsTooManyOpenFiles()
     {
         const QString existing = m_dir->filePath(QStringLiteral("in.txt"));
-        put(existing, "x");
+        writeFile(existing, "x");
         const int nextFree = ::dup(0);
         QVERIFY(nextFree >= 0);
         ::close(nextFree);
@@ -212,8 +183,8 @@ private slots:
         rlimit tight = saved;
         tight.rlim_cur = static_cast<rlim_t>(nextFree);
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-        const QString message = failure([&] { TextFileWriter writer(m_dir->filePath(QStringLiteral("out.bas"))); });
-        const QString readMessage = failure([&] { TextFileReader reader(existing); });
+        const QString message = errorOf([&] { TextFileWriter writer(m_dir->filePath(QStringLiteral("out.bas"))); });
+        const QString readMessage = errorOf([&] { TextFileReader reader(existing); });
         ::setrlimit(RLIMIT_NOFILE, &saved);
         QCOMPARE(message, QStringLiteral("Too many open files"));
         QCOMPARE(readMessage, QStringLiteral("Too many open files"));
@@ -236,7 +207,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         const QString path = m_dir->filePath(QStringLiteral("in.txt"));
-        put(path, bytes);
+        writeFile(path, bytes);
         TextFileReader reader(path);
         QStringList read;
         while (!reader.atEnd())
@@ -249,7 +220,7 @@ private slots:
     void readsCommittedFileOnly()
     {
         const QString path = m_dir->filePath(QStringLiteral("out.eep"));
-        put(path, "old\r\n");
+        writeFile(path, "old\r\n");
         TextFileWriter writer(path);
         writer.writeLine(QStringLiteral("new"));
         QCOMPARE(readFirstLine(path), QStringLiteral("old"));
@@ -269,9 +240,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        put(m_dir->filePath(QStringLiteral("plain")), "x");
+        writeFile(m_dir->filePath(QStringLiteral("plain")), "x");
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-        QCOMPARE(failure([&] { readFirstLine(m_dir->filePath(name)); }), message);
+        QCOMPARE(errorOf([&] { readFirstLine(m_dir->filePath(name)); }), message);
     }
 
 private:

@@ -2,10 +2,13 @@
 #include "platform/QtDialogs.h"
 #include "platform/ScreenCursor.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Controls.h"
+#include "tests/support/OpenPicture.h"
+#include "tests/support/PictureMouse.h"
+#include "tests/support/Pictures.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,16 +19,6 @@
 namespace {
 
 constexpr Color Grey = 0x808080;
-
-PictureControl *picture()
-{
-    return ImageForm->Image1;
-}
-
-Canvas &canvas()
-{
-    return picture()->canvas();
-}
 
 Color pixelAt(int x, int y)
 {
@@ -52,47 +45,6 @@ void paint(const QRect &area, Color color)
     picture()->refresh();
 }
 
-void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mousePress(picture(), button, {}, at);
-}
-
-// A move while a button is held.
-void dragTo(QPoint at)
-{
-    QTest::mouseMove(picture(), at);
-}
-
-void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseRelease(picture(), button, {}, at);
-}
-
-void clickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-{
-    press(at, button);
-    release(at, button);
-}
-
-void drag(QPoint from, QPoint to)
-{
-    press(from);
-    dragTo(to);
-    release(to);
-}
-
-// A move with no button held.
-void hover(QPoint at)
-{
-    QMouseEvent move(QEvent::MouseMove, at, picture()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
-    QApplication::sendEvent(picture(), &move);
-}
-
-void click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 std::optional<Qt::CursorShape> cursorOverride()
 {
     if (const QCursor *cursor = QGuiApplication::overrideCursor())
@@ -112,20 +64,9 @@ QImage textOnWhite(QPoint at, const QString &text)
     return expected.image();
 }
 
-QString writePicture(AppHarness &app, QSize size)
+void openWhitePicture(AppHarness &app, QSize size)
 {
-    const QString path = app.path(QStringLiteral("picture.bmp"));
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (!image.save(path, "BMP"))
-        qFatal("cannot write the test picture");
-    return path;
-}
-
-void openPicture(AppHarness &app, QSize size)
-{
-    app.dialogs().openPictureReplies << writePicture(app, size);
-    click(ImageForm->btnOpen);
+    openPicture(app, filledPicture(size, Qt::white), QStringLiteral("picture.bmp"));
     QCOMPARE(canvas().image().size(), size);
 }
 
@@ -220,7 +161,7 @@ void TestTextFillZoom::textStandsAtTheReleasePoint()
     click(ImageForm->TextButton);
     app.dialogs().inputReplies << QStringLiteral("Wg");
     press({10, 10}, button);
-    dragTo({30, 25});
+    moveTo({30, 25});
     release({50, 40}, button);
     QCOMPARE(canvas().image(), textOnWhite({50, 40}, QStringLiteral("Wg")));
     QVERIFY(countOf(Black) > 0);
@@ -305,7 +246,7 @@ void TestTextFillZoom::statusPanelKeepsItsTextWhileArmed()
     click(ImageForm->TextButton);
     hover({30, 40});
     press({30, 40});
-    dragTo({60, 70});
+    moveTo({60, 70});
     QCOMPARE(ImageForm->StatusPanel->text(), QStringLiteral("X: 5, Y: 7"));
     release({60, 70});
     hover({8, 9});
@@ -386,7 +327,7 @@ void TestTextFillZoom::fillsAClosedOutline()
 {
     AppHarness app;
     click(ImageForm->RectangleButton);
-    drag({10, 10}, {30, 20});
+    drag({{10, 10}, {30, 20}});
     click(ImageForm->FloodFill);
     clickAt({15, 15});
     const QRect box(10, 10, 20, 10);
@@ -398,7 +339,7 @@ void TestTextFillZoom::oneMissingPixelLetsTheFillOut()
 {
     AppHarness app;
     click(ImageForm->RectangleButton);
-    drag({10, 10}, {30, 20});
+    drag({{10, 10}, {30, 20}});
     paint({20, 19, 1, 1}, White);
     click(ImageForm->FloodFill);
     clickAt({15, 15});
@@ -410,7 +351,7 @@ void TestTextFillZoom::lineWithDiagonalStepsHoldsTheFill()
 {
     AppHarness app;
     click(ImageForm->LineButton);
-    drag({0, 127}, {256, -1});
+    drag({{0, 127}, {256, -1}});
     const int line = countOf(Black);
     QVERIFY(line > 0);
     click(ImageForm->FloodFill);
@@ -528,7 +469,7 @@ void TestTextFillZoom::fillRunsBetweenPressAndReleaseOfADrag()
     click(ImageForm->FloodFill);
     QVERIFY(ImageForm->FloodFill->isChecked());
     press({10, 10});
-    dragTo({50, 40});
+    moveTo({50, 40});
     release({30, 25});
     QCOMPARE(pixelAt(0, 127), Black); // outside the big ellipse
     QCOMPARE(pixelAt(35, 30), White); // inside the big ellipse only
@@ -586,7 +527,7 @@ void TestTextFillZoom::normalViewFitsTheFrameToThePicture()
 {
     QFETCH(QSize, pictureSize);
     AppHarness app;
-    openPicture(app, pictureSize);
+    openWhitePicture(app, pictureSize);
     click(ImageForm->btnZoom);
     QCOMPARE(ImageForm->Panel1->size(), QSize(420, 240));
     click(ImageForm->btnZoom);
@@ -623,7 +564,7 @@ void TestTextFillZoom::dragInTheEnlargedViewDrawsUnderThePointer()
     AppHarness app;
     click(ImageForm->LineButton);
     click(ImageForm->btnZoom);
-    drag({100, 50}, {200, 50});
+    drag({{100, 50}, {200, 50}});
     // View x * 256 / 416 and y * 128 / 236, rounded down.
     QCOMPARE(ImageForm->StatusPanel->text(), QStringLiteral("X: 123, Y: 27"));
     QCOMPARE(countOf(Black), 123 - 61);
@@ -649,11 +590,11 @@ void TestTextFillZoom::clearGivesAWhitePictureAndAFreshCanvas()
     QFETCH(bool, modified);
     QFETCH(bool, zoomed);
     AppHarness app;
-    openPicture(app, {128, 64});
+    openWhitePicture(app, {128, 64});
     const QString caption = ImageForm->windowTitle();
     if (modified) {
         click(ImageForm->RectangleButton);
-        drag({10, 10}, {30, 20});
+        drag({{10, 10}, {30, 20}});
     } else {
         paint({10, 10, 20, 10}, Black);
     }

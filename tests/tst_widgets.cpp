@@ -1,6 +1,7 @@
 #include "platform/ComLed.h"
 #include "platform/PictureControl.h"
 #include "platform/UpDown.h"
+#include "tests/support/Pictures.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -80,13 +81,6 @@ struct EventLog
         entries << QStringLiteral("%1%2 %3,%4").arg(QLatin1String(what), QLatin1String(name)).arg(p.x()).arg(p.y());
     }
 };
-
-QImage grey(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    return image;
-}
 
 }
 
@@ -203,7 +197,7 @@ void TestWidgets::toPicture()
     QFETCH(QPoint, picturePos);
 
     PictureControl control;
-    control.installPicture(grey(picture.width(), picture.height()));
+    control.installPicture(filledPicture(picture, Qt::gray));
     control.setStretch(stretch);
     control.resize(view);
     QCOMPARE(control.toPicture(widgetPos), picturePos);
@@ -224,7 +218,7 @@ void TestWidgets::toViewIsFirstViewPixelOfPicturePixel()
     QFETCH(QSize, view);
 
     PictureControl control;
-    control.installPicture(grey(picture.width(), picture.height()));
+    control.installPicture(filledPicture(picture, Qt::gray));
     control.setStretch(true);
     control.resize(view);
     for (int x = -3; x <= picture.width(); ++x) {
@@ -268,7 +262,7 @@ void TestWidgets::mouseEventOrder()
     QFETCH(QStringList, expected);
 
     PictureControl control;
-    control.installPicture(grey(256, 128));
+    control.installPicture(filledPicture(256, 128, Qt::gray));
     control.setStretch(stretch);
     if (stretch)
         control.resize(512, 256);
@@ -306,7 +300,7 @@ void TestWidgets::mouseEventOrder()
 void TestWidgets::installPictureGivesFreshCanvas()
 {
     PictureControl control;
-    control.installPicture(grey(256, 128));
+    control.installPicture(filledPicture(256, 128, Qt::gray));
     Canvas &canvas = control.canvas();
     canvas.pen.width = 7;
     canvas.pen.style = PenStyle::Dot;
@@ -315,7 +309,7 @@ void TestWidgets::installPictureGivesFreshCanvas()
     canvas.font.setPixelSize(30);
     canvas.fontColor = White;
 
-    control.installPicture(grey(40, 30));
+    control.installPicture(filledPicture(40, 30, Qt::gray));
     const Canvas fresh;
     QCOMPARE(control.canvas().pen.width, 1);
     QCOMPARE(control.canvas().pen.style, PenStyle::Solid);
@@ -330,7 +324,7 @@ void TestWidgets::installPictureGivesFreshCanvas()
     // Stretched, the control keeps its size and the picture fills it.
     control.setStretch(true);
     control.resize(416, 236);
-    control.installPicture(grey(8, 8));
+    control.installPicture(filledPicture(8, 8, Qt::gray));
     QCOMPARE(control.size(), QSize(416, 236));
     QCOMPARE(control.canvas().image().size(), QSize(8, 8));
 }

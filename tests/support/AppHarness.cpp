@@ -3,8 +3,6 @@
 #include "app/ImageWin.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTest>
 
 AppHarness::AppHarness(const std::function<void(const QString &dir)> &prepare, bool show)
     : m_previousDir(QDir::currentPath()), m_previousConfig(qgetenv("XDG_CONFIG_HOME"))
@@ -42,19 +40,4 @@ AppHarness::~AppHarness()
 QString AppHarness::dir() const
 {
     return m_workDir.path() + u'/';
-}
-
-void AppHarness::writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write test file %s", qPrintable(path));
-}
-
-QByteArray AppHarness::readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }

@@ -29,10 +29,6 @@ public:
     QString path(const QString &name) const { return dir() + name; }
     ScriptedDialogs &dialogs() { return *m_dialogs; }
 
-    // Writes bytes to a file in the working directory.
-    static void writeFile(const QString &path, const QByteArray &bytes);
-    static QByteArray readFile(const QString &path);
-
 private:
     QTemporaryDir m_workDir;
     QTemporaryDir m_configDir;
