@@ -67,7 +67,7 @@ void TImageForm::btnBMPNewClick()
 {
     if (!AskToSaveChanges())
         return;
-    NewBmp->showInFront();
+    app::showInFront(*NewBmp);
     Modified = false;
 }
 

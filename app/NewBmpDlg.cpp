@@ -12,12 +12,6 @@ TNewBmp::TNewBmp(QWidget *parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, app::guarded([this] { BitBtn2Click(); }));
 }
 
-void TNewBmp::showInFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
 
 // In this order: each size is stored as soon as it is read, so a failure
 // leaves what was read before it.

@@ -14,9 +14,6 @@ class TNewBmp : public QDialog, public Ui::NewBmp
 public:
     explicit TNewBmp(QWidget *parent = nullptr);
 
-    // Shows the dialog, or brings it to the front when it is shown already.
-    void showInFront();
-
     // OK: a white picture of the typed size, named after the typed name,
     // becomes the main window's picture. A failure leaves the dialog shown.
     void BitBtn1Click();

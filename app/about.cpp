@@ -19,9 +19,7 @@ void TAboutBox::showInFront()
         move(screen.center() - rect().center());
         m_placed = true;
     }
-    show();
-    raise();
-    activateWindow();
+    app::showInFront(*this);
 }
 
 void TAboutBox::OKButtonClick()

@@ -94,7 +94,7 @@ void TImageForm::btnEepReeadClick()
 
 void TImageForm::btnViewLogClick()
 {
-    EepromLog->showInFront();
+    app::showInFront(*EepromLog);
 }
 
 bool TImageForm::sendWithPayload(const QString &header)

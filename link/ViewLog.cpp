@@ -47,12 +47,6 @@ void TEepromLog::btnLogClearClick()
     addLine(LogTitleLine);
 }
 
-void TEepromLog::showInFront()
-{
-    show();
-    raise();
-    activateWindow();
-}
 
 void TEepromLog::addLine(const QString &line)
 {

@@ -20,9 +20,6 @@ public:
     void FormCreate();
     void btnLogExitClick();
     void btnLogClearClick();
-
-    // Shows the window without blocking, or brings it to the front.
-    void showInFront();
     // Adds a line: after the text when it ends in a line end, else after a
     // new line end.
     void addLine(const QString &line);

@@ -3,6 +3,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 
+#include <QWidget>
+
 namespace app {
 
 QString title()
@@ -20,6 +22,13 @@ QString errorBoxText(const QString &message)
 void showError(const QString &message)
 {
     dialogs().errorBox(errorBoxText(message));
+}
+
+void showInFront(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 bool runGuarded(const std::function<void()> &handler)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -15,6 +17,10 @@ QString title();
 // when the message's last character sorts after ".".
 void showError(const QString &message);
 QString errorBoxText(const QString &message);
+
+// Shows a window without blocking, or brings it to the front when it is
+// shown already.
+void showInFront(QWidget &window);
 
 // Runs a handler; any exception becomes the error box and never crosses a
 // Qt frame. Returns false when the handler ended with an error.
