@@ -1,6 +1,7 @@
 #include "link/LogText.h"
 
 #include "platform/Error.h"
+#include "platform/LocalText.h"
 #include "platform/SafeSave.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ QStringList readLogLines(const QString &path)
         throw Error(QStringLiteral("Cannot open file %1").arg(path));
     if (file.size() > LogCapacityBytes)
         throw Error(QStringLiteral("Text exceeds memo capacity"));
-    QString text = QString::fromLocal8Bit(file.readAll());
+    QString text = decodeLocalText(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text.split(u'\n');

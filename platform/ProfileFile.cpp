@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/LocalText.h"
 #include "platform/SafeSave.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ QStringList readLines(const QString &path, bool *ok = nullptr)
     }
     if (ok)
         *ok = true;
-    QString text = QString::fromLocal8Bit(file.readAll());
+    QString text = decodeLocalText(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');

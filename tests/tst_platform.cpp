@@ -135,6 +135,10 @@ void TestPlatform::profileRead_data()
     QTest::newRow("cut at 2047") << QByteArray("[Setup]\nk=" + QByteArray(3000, 'x') + "\n") << "k"
                                  << QString(2047, u'x');
     QTest::newRow("empty section") << QByteArray("[Setup]\r\n") << "k" << "";
+    QTest::newRow("UTF-8") << QByteArray("[Setup]\nk=\xC3\xA4\n") << "k" << QStringLiteral("\u00E4");
+    // Not valid in the locale's encoding: read byte for byte, nothing lost.
+    QTest::newRow("other 8-bit encoding") << QByteArray("[Setup]\nk=\xE4\xFF\n") << "k"
+                                          << QStringLiteral("\u00E4\u00FF");
 }
 
 void TestPlatform::profileRead()

@@ -213,6 +213,7 @@ void TestShell::logLoadedAtShow_data()
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << "a\nb\n";
     QTest::newRow("no final line end") << QByteArray("a\r\nb") << "a\nb";
     QTest::newRow("empty file") << QByteArray("") << "";
+    QTest::newRow("other 8-bit encoding") << QByteArray("\xE4\r\n") << QStringLiteral("\u00E4\n");
 }
 
 void TestShell::logLoadedAtShow()
