@@ -4,10 +4,10 @@
 #include "link/LogText.h"
 #include "link/ViewLog.h"
 #include "platform/Application.h"
+#include "platform/FileExists.h"
 #include "platform/WorkingDirectory.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QShowEvent>
@@ -25,7 +25,8 @@ int NormalPanelHeight = 0;
 TImageForm::TImageForm(QWidget *parent) : QMainWindow(parent)
 {
     setupUi(this);
-    setFixedSize(size());
+    // The client area is fixed; the menu bar's height depends on the style's font.
+    setFixedSize(sizeHint());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     StatusPanel = new QLabel(QStringLiteral("Status"), StatusBar1);
     StatusPanel->setMinimumWidth(50);
@@ -53,12 +54,20 @@ void TImageForm::bindShell()
     connect(Exit1, &QAction::triggered, this, app::guarded([this] { Exit1Click(); }));
     connect(btnAbout, &QPushButton::clicked, this, app::guarded([this] { btnAboutClick(); }));
     connect(About, &QAction::triggered, this, app::guarded([this] { AboutClick(); }));
-    // A log-off or shut-down asks the same close query; a refusal calls it off.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        if (!manager.allowsInteraction() || !closeAllowed())
+        if (!SessionEndAllowed([&manager] { return manager.allowsInteraction(); }))
             manager.cancel();
         manager.release();
     });
+}
+
+bool TImageForm::SessionEndAllowed(const std::function<bool()> &mayInteract)
+{
+    // Unsaved changes need the question; without the session's leave to ask,
+    // refuse rather than lose them.
+    if (Modified && !mayInteract())
+        return false;
+    return closeAllowed();
 }
 
 void TImageForm::FormCreate()
@@ -91,7 +100,7 @@ void TImageForm::FormCreate()
 void TImageForm::FormShow()
 {
     const QString path = StartDir + QStringLiteral("eeprom.log");
-    if (QFileInfo::exists(path))
+    if (fileExists(path))
         EepromLog->memLog->setPlainText(logTextOfLines(readLogLines(path)));
 }
 

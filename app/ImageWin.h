@@ -14,6 +14,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <functional>
 
 class QCloseEvent;
 class QShowEvent;
@@ -84,6 +85,10 @@ public:
     void FormShow();
     // The close query: true lets the close go ahead.
     bool FormCloseQuery();
+    // A log-off or shut-down asks the same close query; false calls it off.
+    // The window stays open either way. `mayInteract` asks the session for
+    // leave to show the unsaved-changes question.
+    bool SessionEndAllowed(const std::function<bool()> &mayInteract);
     void btnExitClick();
     void Exit1Click();
     void btnAboutClick();

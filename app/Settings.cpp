@@ -1,9 +1,8 @@
 #include "app/Settings.h"
 
 #include "platform/Error.h"
+#include "platform/FileExists.h"
 #include "platform/ProfileFile.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -19,7 +18,7 @@ QString settingsPath(const QString &startDir)
 TSetup readSettings(const QString &startDir)
 {
     const QString path = settingsPath(startDir);
-    if (!QFileInfo::exists(path))
+    if (!fileExists(path))
         return {QStringLiteral("Data: "), QStringLiteral(";"), QStringLiteral("$"), QStringLiteral(","),
                 QStringLiteral("bas")};
     const auto values = ProfileFile(path).readSection(SectionName);

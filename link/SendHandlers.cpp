@@ -7,24 +7,17 @@
 #include "platform/ComPort.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "platform/FileExists.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace {
 
 const QString PortClosedMessage = QStringLiteral("Com Port not open!");
 const QString NoPayloadMessage = QStringLiteral("File Does not exist!");
 const QString NoLcdPositionMessage = QStringLiteral("Lcd X and Y values must be set first!");
-
-// A relative name is looked up in the working directory of the moment.
-bool payloadExists(const QString &fileName)
-{
-    const QFileInfo file(fileName);
-    return file.exists() && !file.isDir();
-}
 
 // Shows the refusal while the port is closed.
 bool portOpen(const ComPort &port)
@@ -101,7 +94,8 @@ bool TImageForm::sendWithPayload(const QString &header)
 {
     if (!portOpen(ComPort1))
         return false;
-    if (!payloadExists(PayloadFileName)) {
+    // A relative name is looked up in the working directory of the moment.
+    if (!fileExists(PayloadFileName)) {
         dialogs().message(NoPayloadMessage);
         return false;
     }

@@ -4,13 +4,23 @@
 #include "platform/SafeSave.h"
 
 #include <QFile>
-#include <QStringList>
 
 namespace {
 
 constexpr qsizetype MaxValueLength = 2047;
 
-QStringList readLines(const QString &path, bool *ok = nullptr)
+// One line of the file: its bytes as they stand, so a line that is not
+// changed is written back byte for byte, and its text.
+struct Line
+{
+    QByteArray bytes;
+    QString text;
+
+    static Line of(const QString &text) { return {text.toLocal8Bit(), text}; }
+};
+
+// CR LF, lone CR and lone LF each end a line.
+QList<Line> readLines(const QString &path, bool *ok = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -20,12 +30,17 @@ QStringList readLines(const QString &path, bool *ok = nullptr)
     }
     if (ok)
         *ok = true;
-    QString text = decodeLocalText(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
+    QByteArray bytes = file.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    QList<QByteArray> rows = bytes.split('\n');
+    if (!rows.isEmpty() && rows.back().isEmpty())
+        rows.removeLast();
+    QList<Line> lines;
+    for (QByteArray &row : rows) {
+        QString text = decodeLocalText(row);
+        lines.append({std::move(row), std::move(text)});
+    }
     return lines;
 }
 
@@ -67,7 +82,7 @@ ProfileFile::Values ProfileFile::readSection(const QString &section) const
 {
     Values values;
     bool inSection = false;
-    for (const QString &line : readLines(m_path)) {
+    for (const auto &[bytes, line] : readLines(m_path)) {
         if (!sectionName(line).isNull()) {
             inSection = isSection(line, section);
             continue;
@@ -90,38 +105,39 @@ QString ProfileFile::valueOf(const Values &values, const QString &key)
 bool ProfileFile::writeSection(const QString &section, const Values &values) const
 {
     bool readable = false;
-    QStringList lines = readLines(m_path, &readable);
+    QList<Line> lines = readLines(m_path, &readable);
     if (!readable)
         return false;
 
     for (const auto &[key, value] : values) {
-        const QString entry = key + u'=' + value;
+        const Line entry = Line::of(key + u'=' + value);
         qsizetype header = -1;
         for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
-            if (isSection(lines[i], section))
+            if (isSection(lines[i].text, section))
                 header = i;
         if (header < 0) {
-            lines << u'[' + section + u']' << entry;
+            lines << Line::of(u'[' + section + u']') << entry;
             continue;
         }
         qsizetype end = header + 1;
         qsizetype found = -1;
-        for (; end < lines.size() && sectionName(lines[end]).isNull(); ++end)
-            if (found < 0 && keyOf(lines[end]).compare(key, Qt::CaseInsensitive) == 0)
+        for (; end < lines.size() && sectionName(lines[end].text).isNull(); ++end)
+            if (found < 0 && keyOf(lines[end].text).compare(key, Qt::CaseInsensitive) == 0)
                 found = end;
         if (found >= 0) {
-            lines[found] = entry;
+            // Only the value changes; the key keeps the spelling it has in the file.
+            lines[found] = Line::of(keyOf(lines[found].text) + u'=' + value);
         } else {
             // After the section's last non-empty line, so blank separators stay between sections.
             qsizetype at = end;
-            while (at > header + 1 && lines[at - 1].trimmed().isEmpty())
+            while (at > header + 1 && lines[at - 1].text.trimmed().isEmpty())
                 --at;
             lines.insert(at, entry);
         }
     }
 
     QByteArray text;
-    for (const QString &line : lines)
-        text += line.toLocal8Bit() + "\r\n";
+    for (const Line &line : lines)
+        text += line.bytes + "\r\n";
     return saveFile(m_path, [&](QIODevice &file) { return file.write(text) == text.size(); }) == SaveResult::Saved;
 }

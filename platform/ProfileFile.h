@@ -23,10 +23,11 @@ public:
     // The value of the first entry named `key`, or an empty string.
     static QString valueOf(const Values &values, const QString &key);
 
-    // Sets each key of `values` in `section`: the key's line is replaced, or
-    // added at the end of the section; a missing section is added at the end
-    // of the file. All other lines stay. The file is replaced in one step;
-    // returns false when it could not be written, leaving it as it was.
+    // Sets each key of `values` in `section`: the value of the key's line is
+    // replaced, or the key's line added at the end of the section; a missing
+    // section is added at the end of the file. All other lines stay, byte for
+    // byte. The file is replaced in one step; returns false when it could not
+    // be written, leaving it as it was.
     bool writeSection(const QString &section, const Values &values) const;
 
 private:

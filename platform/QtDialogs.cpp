@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,7 +106,12 @@ QString QtDialogs::savePicture(const QString &proposed)
 
 bool QtDialogs::chooseFont(FontSelection &selection, const std::function<void()> &applied)
 {
-    FontDialog dialog(selection, QApplication::activeWindow());
+    // Preselect the face the text is really drawn in: a substituted name such as
+    // "MS Sans Serif" would otherwise land on a look-alike alias with other glyphs
+    // and fewer styles, and OK without a change would switch the face.
+    FontSelection shown = selection;
+    shown.font.setFamilies({QFontInfo(selection.font).family()});
+    FontDialog dialog(shown, QApplication::activeWindow());
     QObject::connect(&dialog, &FontDialog::applyClicked, &dialog, [&] {
         selection = dialog.selection();
         applied();

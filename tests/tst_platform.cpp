@@ -162,11 +162,12 @@ void TestPlatform::profileWriteKeepsOtherLines()
     const QString path = dir.filePath(QStringLiteral("t.ini"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("; mine\n[Other]\nx=1\n\n[SETUP]\nhand=made\nB=old\n\n[Last]\ny=2\n");
+    // Hand-made lines, one of them in another 8-bit encoding than the locale's.
+    f.write("; mine\n[Other]\nx=\xE4\n\n[SETUP]\nhand=made\nB=old\n\n[Last]\ny=2\n");
     f.close();
     QVERIFY(ProfileFile(path).writeSection(QStringLiteral("Setup"), {{"a", "\"1\""}, {"b", "2"}}));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("; mine\r\n[Other]\r\nx=1\r\n\r\n[SETUP]\r\nhand=made\r\nb=2\r\na=\"1\"\r\n\r\n"
+    QCOMPARE(f.readAll(), QByteArray("; mine\r\n[Other]\r\nx=\xE4\r\n\r\n[SETUP]\r\nhand=made\r\nB=2\r\na=\"1\"\r\n\r\n"
                                      "[Last]\r\ny=2\r\n"));
     f.close();
 
