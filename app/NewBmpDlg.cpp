@@ -5,9 +5,17 @@
 #include "platform/Application.h"
 #include "platform/NumberText.h"
 
+namespace {
+
+// Where the dialog first appears on the screen.
+const QPoint DesignPosition(297, 137);
+
+}
+
 TNewBmp::TNewBmp(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
+    move(DesignPosition);
     connect(BitBtn1, &QPushButton::clicked, this, app::guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, app::guarded([this] { BitBtn2Click(); }));
 }

@@ -39,6 +39,7 @@ void runConversion(TImageForm &form, Layout layout)
     form.BmpHeight = outcome.record.height;
     form.ConvertedHoriz = outcome.record.horizontal;
     form.lbSize->setText(outcome.sizeText);
+    form.lbSize->adjustSize();
 }
 
 }

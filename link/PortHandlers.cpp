@@ -37,6 +37,8 @@ void TImageForm::btnComSetupClick()
 {
     showPortSetup(ComPort1);
     lblComm->setText(ComPort1.port());
+    // The label grows with its text, so a long device path stays readable.
+    lblComm->adjustSize();
 }
 
 // Acts on the port's state, not on the caption; the caption follows the port.

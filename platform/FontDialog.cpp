@@ -43,6 +43,10 @@ FontDialog::FontDialog(const FontSelection &initial, QWidget *parent)
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setCurrentFont(initial.font);
+    // The embedded chooser is a dialog of its own: its Enter and Escape
+    // would hide it alone, so they answer for the whole dialog.
+    connect(m_fonts, &QDialog::accepted, this, &QDialog::accept);
+    connect(m_fonts, &QDialog::rejected, this, &QDialog::reject);
 
     m_colors = new QComboBox(this);
     m_colors->setObjectName(QStringLiteral("colorList"));

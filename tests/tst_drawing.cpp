@@ -12,7 +12,10 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -75,6 +78,8 @@ private slots:
     void penWidthField();
     void fontApplyThenCancelKeepsAppliedFont();
     void fontDialogOffersEffectsAndApply();
+    void fontDialogKeysCloseTheWholeDialog_data();
+    void fontDialogKeysCloseTheWholeDialog();
 };
 
 void TestDrawing::startUpDrawsWithTheCanvasDefaults()
@@ -579,6 +584,29 @@ void TestDrawing::fontDialogOffersEffectsAndApply()
     QVERIFY(dialog.selection().font.underline());
     QVERIFY(!dialog.selection().font.strikeOut());
     QCOMPARE(dialog.selection().color, QColor(Qt::red));
+}
+
+// The font chooser is a dialog of its own: Escape in it closes the whole
+// dialog, not the chooser alone.
+void TestDrawing::fontDialogKeysCloseTheWholeDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Escape is Cancel") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestDrawing::fontDialogKeysCloseTheWholeDialog()
+{
+    QFETCH(int, key);
+    QFETCH(int, result);
+    FontDialog dialog(FontSelection{QFont(QStringLiteral("DejaVu Sans"), 12), Qt::black});
+    auto *chooser = dialog.findChild<QFontDialog *>();
+    QVERIFY(chooser);
+    // The key goes to the chooser's face field, where the user types.
+    QTimer::singleShot(0, chooser, [chooser, key] { QTest::keyClick(chooser->findChild<QLineEdit *>(), Qt::Key(key)); });
+    // Should the key not close it, the test ends instead of hanging.
+    QTimer::singleShot(2000, &dialog, [&dialog] { dialog.done(-1); });
+    QCOMPARE(dialog.exec(), result);
 }
 
 QTEST_MAIN(TestDrawing)

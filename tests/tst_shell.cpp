@@ -1,4 +1,5 @@
 #include "app/ImageWin.h"
+#include "app/NewBmpDlg.h"
 #include "app/about.h"
 #include "link/ViewLog.h"
 #include "platform/Application.h"
@@ -106,6 +107,10 @@ void TestShell::startState()
     QCOMPARE(ImageForm->StatusPanel->text(), QStringLiteral("Status"));
     QCOMPARE(EepromLog->memLog->toPlainText(), TitleText);
     QVERIFY(harness.dialogs().asked.isEmpty());
+    // The secondary windows wait hidden at their design places.
+    QVERIFY(!NewBmp->isVisible() && !EepromLog->isVisible() && !AboutBox->isVisible());
+    QCOMPARE(NewBmp->pos(), QPoint(297, 137));
+    QCOMPARE(EepromLog->pos(), QPoint(365, 125));
     // Without a settings file only the line header differs from its design text.
     QCOMPARE(formatFields(), (QStringList{"Data: ", ";", "$", ",", "bas"}));
     QVERIFY(Setup == (TSetup{"\"Data: \"", ";", "$", ",", "bas"}));
