@@ -1,0 +1,1 @@
+morv_test(tst_scenarios morv_testsupport)
