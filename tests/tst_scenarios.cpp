@@ -53,15 +53,6 @@ QImage shownPicture()
     return canvas().image();
 }
 
-void newPicture(int width, int height, const QString &name)
-{
-    click(ImageForm->btnBMPNew);
-    typeOver(NewBmp->edBmpX, QString::number(width));
-    typeOver(NewBmp->edBmpY, QString::number(height));
-    typeOver(NewBmp->edBMPName, name);
-    click(NewBmp->BitBtn1);
-}
-
 // Puts a black square on the clipboard and pastes it into the floating box.
 void pasteBlackSquare(int side)
 {

@@ -38,16 +38,6 @@ void openPatternPicture(AppHarness &harness, QSize size, const QString &name = Q
     QCOMPARE(ImageForm->CurrentFileName, path);
 }
 
-// A picture from the new-image-size dialog: named without a folder, never on disk.
-void newPicture(int width, int height, const QString &name)
-{
-    click(ImageForm->btnBMPNew);
-    typeOver(NewBmp->edBmpX, QString::number(width));
-    typeOver(NewBmp->edBmpY, QString::number(height));
-    typeOver(NewBmp->edBMPName, name);
-    click(NewBmp->BitBtn1);
-}
-
 void convert(Layout layout)
 {
     click(layout == Layout::Vertical ? ImageForm->ConvertBtn : ImageForm->Button1);
